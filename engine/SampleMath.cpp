@@ -1,0 +1,81 @@
+#include "SampleMath.h"
+
+#include <cmath>
+#include <cstdio>
+
+int16_t SampleMath::toShort(double x)
+{
+    if (std::isnan(x))
+        return 0;
+    if (x <= -32768.5)
+        return -32768;
+    if (x >= 32767.5)
+        return 32767;
+    return static_cast<int16_t>(x >= 0 ? x + 0.5 : x - 0.5);
+}
+
+double SampleMath::sign(double x)
+{
+    if (x < 0)
+        return -1.0;
+    if (x == 0)
+        return 0.0;
+    return 1.0;
+}
+
+double SampleMath::quantize(double x, double range, double levels)
+{
+    const int step = toShort(range / levels);
+    const int q = toShort(x * (levels / range));
+    // In-range inputs always fit; an earlier effect can push a sample past
+    // full scale, and wrapping would turn it into a loud click.
+    return static_cast<double>(toShort(static_cast<double>(step) * q));
+}
+
+int SampleMath::nextPowerOfTwo(int n)
+{
+    const double ln2 = 0.6931471805599453;
+    return static_cast<int>(std::pow(2.0, std::floor(std::log(static_cast<double>(n)) / ln2) + 1.0));
+}
+
+double SampleMath::getPeak(const std::vector<double>* left, const std::vector<double>* right)
+{
+    double peak = 0.0;
+    for (const std::vector<double>* ch : {left, right}) {
+        if (!ch)
+            continue;
+        for (double v : *ch) {
+            const double a = std::fabs(v);
+            if (a > peak)
+                peak = a;
+        }
+    }
+    return peak;
+}
+
+void SampleMath::deinterleave(const std::vector<double>& in, std::vector<double>& left, std::vector<double>& right)
+{
+    left.clear();
+    right.clear();
+    left.reserve(in.size() / 2);
+    right.reserve(in.size() / 2);
+    for (size_t i = 0; i + 1 < in.size(); i += 2) {
+        left.push_back(in[i]);
+        right.push_back(in[i + 1]);
+    }
+}
+
+void SampleMath::interleave(const std::vector<double>& left, const std::vector<double>& right, std::vector<double>& out)
+{
+    if (left.size() != right.size()) {
+        std::printf("rightchannelsize != leftchannelsize\n");
+        std::fflush(stdout);
+        return;
+    }
+    out.clear();
+    out.resize(left.size() * 2);
+    for (size_t i = 0; i < left.size(); ++i) {
+        out[2 * i] = left[i];
+        out[2 * i + 1] = right[i];
+    }
+}

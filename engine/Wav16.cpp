@@ -1,0 +1,148 @@
+#include "Wav16.h"
+
+#include "SampleMath.h"
+
+#include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+void say(const char* line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+bool isFloatSubtype(int format)
+{
+    const int sub = format & SF_FORMAT_SUBMASK;
+    return sub == SF_FORMAT_FLOAT || sub == SF_FORMAT_DOUBLE;
+}
+
+// Mode for a new file: the old file's when replacing one, else 0666 less the umask.
+mode_t newFileMode(const std::string& path)
+{
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0)
+        return st.st_mode & 07777;
+    mode_t mask = 022;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Umask:", 0) == 0) {
+            mask = static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+            break;
+        }
+    }
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+Wav16::Wav16() : format(SF_FORMAT_WAV | SF_FORMAT_PCM_16) {}
+
+Wav16::~Wav16() = default;
+
+bool Wav16::read(const std::string& path)
+{
+    dataIn.clear();
+    dataOut.clear();
+
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    channels = info.channels;
+    samplerate = info.samplerate;
+    auto fail = [&](const char* line) {
+        say(line);
+        wav16State = WAV16_ERROR;
+        if (file)
+            sf_close(file);
+        dataIn.clear();
+        return false;
+    };
+
+    if (channels > 2)
+        return fail("loop isn't mono/stereo audio");
+
+    const sf_count_t frames = file ? info.frames : 0;
+    if (frames < 0 || (channels > 0 && frames > maxReadSamples / channels))
+        return fail("frame mismatch");
+
+    const size_t count = static_cast<size_t>(frames) * static_cast<size_t>(channels);
+    if (count > 0) {
+        dataIn.reserve(count);
+        sf_count_t got = 0;
+        if (isFloatSubtype(info.format)) {
+            // libsndfile's 16-bit read of float data is near silence, and its
+            // scaling option normalises to the file's peak: scale ourselves.
+            std::vector<double> buffer(count);
+            got = sf_readf_double(file, buffer.data(), frames);
+            if (got != frames)
+                return fail("frame mismatch");
+            for (double v : buffer)
+                dataIn.push_back(v * 32767.0);
+        } else {
+            std::vector<short> buffer(count);
+            got = sf_readf_short(file, buffer.data(), frames);
+            if (got != frames)
+                return fail("frame mismatch");
+            for (short v : buffer)
+                dataIn.push_back(SampleMath::toDouble(v));
+        }
+    }
+
+    if (dataIn.empty())
+        return fail("dataIn empty after fread");
+
+    wav16State = WAV16_HAS_DATA_IN;
+    sf_close(file);
+    return true;
+}
+
+bool Wav16::write(const std::string& path)
+{
+    if (wav16State != WAV16_HAS_DATA_OUT)
+        return false;
+    return writeSamples(path, dataOut);
+}
+
+bool Wav16::writeSamples(const std::string& path, const std::vector<double>& samples)
+{
+    if (wav16State != WAV16_HAS_DATA_OUT)
+        return false;
+
+    std::vector<short> converted(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i)
+        converted[i] = SampleMath::toShort(samples[i]);
+
+    // Write beside the target and rename over it only once the new file is
+    // complete, so a failed write never destroys the old file.
+    std::string tmpPath = path + ".XXXXXX";
+    const int fd = mkstemp(tmpPath.data());
+    if (fd < 0)
+        return false;
+    fchmod(fd, newFileMode(path));
+
+    SF_INFO info{};
+    info.format = format;
+    info.channels = channels;
+    info.samplerate = samplerate;
+    SNDFILE* file = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
+    if (!file) {
+        close(fd);
+        unlink(tmpPath.c_str());
+        return false;
+    }
+    const sf_count_t written = sf_write_short(file, converted.data(), static_cast<sf_count_t>(converted.size()));
+    const int closed = sf_close(file);
+    if (written != static_cast<sf_count_t>(converted.size()) || closed != 0 ||
+        std::rename(tmpPath.c_str(), path.c_str()) != 0) {
+        unlink(tmpPath.c_str());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Small helpers shared by the tests: a private scratch folder per test binary
+// and WAV files written straight through libsndfile.
+#include <string>
+#include <vector>
+
+namespace testfiles {
+
+// A folder that exists for the life of the test binary, ending in "/".
+const std::string& scratchDir();
+
+// Writes interleaved 16-bit samples as a WAV file; true on success.
+bool writeWav16(const std::string& path, const std::vector<short>& samples, int channels,
+                int samplerate = 44100);
+
+// Writes interleaved samples with any libsndfile format (float, 24-bit, ...).
+bool writeWavAs(const std::string& path, const std::vector<double>& samples, int channels,
+                int format, int samplerate = 44100);
+
+bool fileExists(const std::string& path);
+
+// Returns whatever libsndfile reads back as 16-bit samples (empty on failure).
+std::vector<short> readWav16(const std::string& path, int* channels = nullptr);
+
+} // namespace testfiles
