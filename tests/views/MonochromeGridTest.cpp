@@ -217,6 +217,17 @@ TEST_F(MonochromeGridTest, LabelClicks)
     EXPECT_EQ(onCells(*multi), (CellSet{{0, 0}, {2, 0}, {2, 1}}));
 }
 
+TEST_F(MonochromeGridTest, ColumnLabelClicksReachTheParentRowLabelClicksDoNot)
+{
+    auto* grid = make(3, 3, true);
+    std::vector<std::pair<int, int>> seen;
+    frame.get()->Bind(wxEVT_GRID_LABEL_LEFT_CLICK, [&](wxGridEvent& e) { seen.emplace_back(e.GetRow(), e.GetCol()); });
+    sendGridEvent(*grid, wxEVT_GRID_LABEL_LEFT_CLICK, 1, -1);
+    sendGridEvent(*grid, wxEVT_GRID_LABEL_LEFT_CLICK, -1, 2);
+    sendGridEvent(*grid, wxEVT_GRID_LABEL_LEFT_CLICK, -1, -1);
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{-1, 2}, {-1, -1}}));
+}
+
 TEST_F(MonochromeGridTest, RangeSelectFillsTheBlock)
 {
     struct Case {
