@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using Items = std::vector<wxString>;
@@ -72,4 +74,31 @@ TEST(ChainText, NonAsciiNamesRoundTrip)
 {
     const Items items = {wxString::FromUTF8("h\xC3\xA4ll"), "eq"};
     EXPECT_EQ(splitChainText(chainTextOf(items)), items);
+}
+
+TEST(ChainText, RandomTextsKeepEveryDefaultAndSplitIdempotently)
+{
+    const Items defaults = {"p", "q", "pq"};
+    const char alphabet[] = {'p', 'q', '#', '#', 'x'};
+    unsigned state = 12345;
+    auto next = [&state] { return (state = state * 1103515245u + 12345u) >> 16; };
+    for (int round = 0; round < 2000; ++round) {
+        wxString text;
+        const unsigned length = next() % 12;
+        for (unsigned i = 0; i < length; ++i)
+            text += alphabet[next() % sizeof alphabet];
+        const Items pieces = splitChainText(text);
+        const Items items = chainItemsFromText(text, defaults);
+        ASSERT_GE(items.size(), pieces.size());
+        EXPECT_TRUE(std::equal(pieces.begin(), pieces.end(), items.begin())) << text;
+        for (const wxString& name : defaults)
+            EXPECT_NE(std::find(items.begin(), items.end(), name), items.end()) << name << " missing for " << text;
+        for (const wxString& piece : pieces)
+            EXPECT_EQ(piece.Find('#'), wxNOT_FOUND) << text;
+        // Writing the items and reading them back changes nothing, unless the
+        // list ends in empty items, which the text form cannot keep.
+        if (!items.empty() && !items.back().empty()) {
+            EXPECT_EQ(chainItemsFromText(chainTextOf(items), defaults), items) << text;
+        }
+    }
 }

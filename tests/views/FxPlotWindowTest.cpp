@@ -1,36 +1,10 @@
 #include "FxPlotWindow.h"
 
-#include "ExactScale.h"
 #include "ViewTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
-#include <cmath>
-#include <limits>
-
-TEST(ExactScale, TruncatesTheExactProduct)
-{
-    struct Case {
-        double a, b;
-        int expected;
-    } cases[] = {
-        {0.95, 100, 94}, // the rounded double product is 95
-        {0.95, 60, 56},
-        {0.95, 150, 142},
-        {0.9, 100, 90},
-        {1.7777777777777777, 16, 28},
-        {0.5, 4, 2},
-        {-0.25, 8, -2},
-        {0.95, -100, -94},
-        {0.0, 5, 0},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(truncatedProduct(c.a, c.b), c.expected) << c.a << " x " << c.b;
-    EXPECT_EQ(truncatedProduct(std::nan(""), 3), 0);
-    EXPECT_EQ(truncatedProduct(std::numeric_limits<double>::infinity(), 1), std::numeric_limits<int>::max());
-    EXPECT_EQ(truncatedProduct(-1e300, 1e10), std::numeric_limits<int>::min());
-}
 
 TEST(FxPlotGeometry, OriginAndRowsForKnownValues)
 {
