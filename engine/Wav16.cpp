@@ -83,8 +83,10 @@ bool Wav16::read(const std::string& path)
             got = sf_readf_double(file, buffer.data(), frames);
             if (got != frames)
                 return fail("frame mismatch");
+            // A float file may hold values beyond full scale, infinities or
+            // NaN; the loop keeps 16-bit sample values whatever the file holds.
             for (double v : buffer)
-                dataIn.push_back(v * 32767.0);
+                dataIn.push_back(SampleMath::toDouble(SampleMath::toShort(v * 32767.0)));
         } else {
             std::vector<short> buffer(count);
             got = sf_readf_short(file, buffer.data(), frames);

@@ -23,3 +23,6 @@ for san in address thread; do
       ctest --test-dir "build-$san" --output-on-failure -L engine
   fi
 done
+
+# A short libFuzzer run over the file reader and the grid and chain texts.
+./scripts/fuzz.sh 10
