@@ -92,6 +92,9 @@ std::vector<std::string> WrapCSound::splitCommandLine(const wxString& commandLin
 
 WrapCSound::WrapCSound(const wxString& commandLine)
 {
+    // A no-op once the program has done it; without it Csound would set itself
+    // up on first use with its own signal handlers.
+    initCsoundOnce();
     const std::vector<std::string> tokens = splitCommandLine(commandLine);
     if (tokens.size() > maxTokens)
         return;
