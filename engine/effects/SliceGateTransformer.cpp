@@ -3,6 +3,7 @@
 #include "Curves.h"
 
 #include <algorithm>
+#include <cstddef>
 
 void SliceGateTransformer::transform(std::vector<double>* left, std::vector<double>* right)
 {
