@@ -1,6 +1,6 @@
 // The whole-loop spectral and modulation effects of the finishing chain on a
-// stereo 44.1 kHz drum loop. "realtime" is seconds of loop rendered per
-// second of CPU: above 1 the effect keeps up with playback.
+// stereo 44.1 kHz drum loop, reporting seconds of loop rendered per
+// second of CPU ("realtime_factor"): above 1 the effect keeps up with playback.
 #include "ProgramFolders.h"
 #include "RealFFT.h"
 #include "SampleMath.h"
@@ -73,7 +73,7 @@ void runEffect(benchmark::State& state, const std::function<std::unique_ptr<Slic
         benchmark::DoNotOptimize(right.data());
     }
     state.SetLabel(l.source);
-    state.counters["realtime"] = benchmark::Counter(l.seconds * static_cast<double>(state.iterations()),
+    state.counters["realtime_factor"] = benchmark::Counter(l.seconds * static_cast<double>(state.iterations()),
                                                     benchmark::Counter::kIsRate);
 }
 
