@@ -36,7 +36,9 @@ public:
     // Replaces slices by count overlapping slices of channel; the last one
     // wraps round to the channel's first crossfade samples.
     bool cut(const Slice& channel, Slices& slices, uint32_t count);
-    // Crossfades the slices into out, replacing its content.
+    // Crossfades the slices into out, replacing its content (an empty list
+    // leaves it as it is). Throws std::out_of_range for a slice shorter than
+    // the crossfade.
     bool join(const Slices& slices, Slice& out);
     void computeSliceBounds(uint32_t count);
     // Copies one slice of dataOut with fade samples faded in and out at its

@@ -18,14 +18,15 @@ struct PlanPair {
 
 // FFTW's planner is not thread-safe, while executing a finished plan on new
 // arrays is. Plans live for the whole process: they are few (one pair per
-// length) and destroying them at exit could race a late transform.
+// length) and destroying them at exit could race a late transform, so the
+// cache is never destroyed either.
 PlanPair plansFor(int n)
 {
     static std::mutex lock;
-    static std::map<int, PlanPair> cache;
+    static std::map<int, PlanPair>* cache = new std::map<int, PlanPair>();
     std::lock_guard<std::mutex> guard(lock);
-    auto found = cache.find(n);
-    if (found != cache.end())
+    auto found = cache->find(n);
+    if (found != cache->end())
         return found->second;
     // Any fftw_malloc buffer has the alignment these planning buffers have,
     // which is what the new-array execute calls require.
@@ -43,7 +44,7 @@ PlanPair plansFor(int n)
     fftw_free(b);
     if (!plans.forward || !plans.inverse)
         throw std::runtime_error("RealFFT: no plan for length " + std::to_string(n));
-    cache.emplace(n, plans);
+    cache->emplace(n, plans);
     return plans;
 }
 

@@ -22,6 +22,8 @@ public:
     // state to VRANK_RUNNING, clears the loop object's cancel byte and calls
     // Run(). The thread deletes itself when it ends.
     VrankThread(LoopSlicer* slicer, std::atomic<int>* renderState, std::string* message, uint32_t sliceCount);
+    // Public only so that a thread whose Create() failed can be deleted.
+    ~VrankThread() override;
 
     LoopSlicer* slicer;
     std::atomic<int>* renderState;
@@ -30,6 +32,5 @@ public:
 
 protected:
     void OnExit() override;
-    ~VrankThread() override;
     ExitCode Entry() override;
 };

@@ -3,6 +3,8 @@
 #include "SampleMath.h"
 
 #include <csound/csound.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <atomic>
@@ -20,12 +22,50 @@ void writeLine(const char* text)
     std::fflush(stdout);
 }
 
+// Destroys an instance without the summary Csound would print to standard error.
+void destroyQuietly(CSOUND* cs)
+{
+    csoundCleanup(cs);
+    while (csoundGetMessageCnt(cs) > 0)
+        csoundPopFirstMessage(cs);
+    csoundDestroyMessageBuffer(cs);
+    csoundDestroy(cs);
+}
+
+int collectLibrary(struct dl_phdr_info* info, size_t, void* names)
+{
+    if (info->dlpi_name && info->dlpi_name[0])
+        static_cast<std::vector<std::string>*>(names)->push_back(info->dlpi_name);
+    return 0;
+}
+
+// Every instance loads Csound's plugin libraries and unloads them again when it
+// is destroyed. Some of their dependencies take thread-local keys each time they
+// are loaded and never give them back, so a few hundred instances would use up
+// the process's keys; reloading also costs most of an instance's set-up time.
+// Loading the plugins once and keeping every library they pulled in avoids both.
+void keepCsoundPluginsLoaded()
+{
+    CSOUND* cs = csoundCreate(nullptr);
+    if (!cs)
+        return;
+    csoundCreateMessageBuffer(cs, 0);
+    std::vector<std::string> names;
+    dl_iterate_phdr(collectLibrary, &names);
+    for (const std::string& name : names)
+        dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    destroyQuietly(cs);
+}
+
 } // namespace
 
 void initCsoundOnce()
 {
     static std::once_flag once;
-    std::call_once(once, [] { csoundInitialize(CSOUNDINIT_NO_SIGNAL_HANDLER | CSOUNDINIT_NO_ATEXIT); });
+    std::call_once(once, [] {
+        csoundInitialize(CSOUNDINIT_NO_SIGNAL_HANDLER | CSOUNDINIT_NO_ATEXIT);
+        keepCsoundPluginsLoaded();
+    });
 }
 
 std::vector<std::string> WrapCSound::splitCommandLine(const wxString& commandLine)
@@ -52,6 +92,9 @@ std::vector<std::string> WrapCSound::splitCommandLine(const wxString& commandLin
 
 WrapCSound::WrapCSound(const wxString& commandLine)
 {
+    // A no-op once the program has done it; without it Csound would set itself
+    // up on first use with its own signal handlers.
+    initCsoundOnce();
     const std::vector<std::string> tokens = splitCommandLine(commandLine);
     if (tokens.size() > maxTokens)
         return;
@@ -80,13 +123,7 @@ WrapCSound::~WrapCSound()
 {
     if (!instance)
         return;
-    // Cleaning up and draining the buffer first keeps Csound from printing its
-    // end-of-performance summary to standard error.
-    csoundCleanup(instance);
-    while (csoundGetMessageCnt(instance) > 0)
-        csoundPopFirstMessage(instance);
-    csoundDestroyMessageBuffer(instance);
-    csoundDestroy(instance);
+    destroyQuietly(instance);
     instance = nullptr;
     --live;
 }

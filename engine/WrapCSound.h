@@ -12,7 +12,8 @@ struct CSOUND_;
 
 // Initialises the Csound library once for the whole process, without Csound's
 // signal handlers and atexit hook (they would swallow SIGINT and SIGTERM).
-// Safe to call from any thread, any number of times.
+// Safe to call from any thread, any number of times; the program calls it at
+// start-up, and a wrapper calls it too, so nothing can reach Csound before it.
 void initCsoundOnce();
 
 class WrapCSound {

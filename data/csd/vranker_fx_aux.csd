@@ -12,8 +12,9 @@
 ;   - add no delay of its own, or the effect will lag behind the loop;
 ;   - keep its instrument playing ("i 1 0 z"): vranker stops the performance
 ;     once the whole loop has been fed in.
-; The example below is a gentle tape-style saturation with a little of the dry
-; signal mixed back. Replace the body of instr 1 with your own processing.
+; The example below is a gentle tape-style saturation: quiet passages pass as
+; they are, loud peaks are rounded off. Replace the body of instr 1 with your
+; own processing.
 <CsOptions>
 </CsOptions>
 <CsInstruments>
@@ -23,13 +24,13 @@ nchnls = 2
 0dbfs = 1
 
 giFull  = 32767  ; full scale of the samples
-giDrive = 1.5    ; how hard the saturation is pushed
+giDrive = 1      ; how hard the saturation is pushed
 giMix   = 0.5    ; share of the saturated signal
 
 opcode Saturate, a, a
   ain xin
-  ; tanh of the driven signal, scaled so that full scale maps to full scale
-  awet = tanh(ain / giFull * giDrive) / tanh(giDrive) * giFull
+  ; tanh keeps small samples as they are and bends large ones down
+  awet = tanh(ain / giFull * giDrive) / giDrive * giFull
   xout ain * (1 - giMix) + awet * giMix
 endop
 

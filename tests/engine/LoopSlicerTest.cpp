@@ -241,6 +241,24 @@ TEST_F(LoopSlicerTest, SilentSlicesAndBadMaps)
     EXPECT_EQ(message, "keep");
 }
 
+TEST_F(LoopSlicerTest, RepeatedSourceSliceFillsEveryPositionInBothChannels)
+{
+    loadLoop(slicer, 2, 32768);
+    VrankGridMapper<Slice> allThree(std::vector<int>(16, 3));
+    slicer.mapper = &allThree;
+    ASSERT_TRUE(slicer.vrank(16));
+    ASSERT_EQ(slicer.dataOut.size(), 2u * 32768);
+    const auto& in = slicer.dataIn;
+    const auto& out = slicer.dataOut;
+    // Past each seam's crossfade, every body plays slice 3's body.
+    for (size_t k = 1; k < 15; ++k) {
+        for (size_t i = 1024; i < 2048; i += 97) {
+            for (size_t ch = 0; ch < 2; ++ch)
+                ASSERT_NEAR(out[2 * (k * 2048 + i) + ch], in[2 * (3 * 2048 + i) + ch], 1e-8) << k << " " << i;
+        }
+    }
+}
+
 TEST_F(LoopSlicerTest, PerSliceAndFinishingEffects)
 {
     loadLoop(slicer, 1, 32768);

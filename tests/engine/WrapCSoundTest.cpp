@@ -5,9 +5,28 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <filesystem>
 
 using csoundtest::orchestra;
+
+namespace {
+
+// How many more thread-local keys the process could still create.
+size_t freeThreadKeys()
+{
+    std::vector<pthread_key_t> keys;
+    pthread_key_t key;
+    while (pthread_key_create(&key, nullptr) == 0)
+        keys.push_back(key);
+    for (pthread_key_t k : keys)
+        pthread_key_delete(k);
+    return keys.size();
+}
+
+} // namespace
+
 using csoundtest::writeFile;
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
@@ -180,4 +199,17 @@ TEST_F(WrapCSoundTest, CompileFailurePrintsItsLineThenCsoundsMessagesOnce)
     CaptureStdout();
     csound.printMessages();
     EXPECT_EQ(GetCapturedStdout(), "[no messages]\n");
+}
+
+TEST_F(WrapCSoundTest, RepeatedInstancesDoNotUseUpThreadKeys)
+{
+    const wxString line = commandLine(passThroughPath());
+    { WrapCSound warmUp(line); }
+    const size_t before = freeThreadKeys();
+    for (int i = 0; i < 40; ++i) {
+        WrapCSound csound(line);
+        std::vector<double> left(64, 1.0), right(64, 1.0);
+        ASSERT_TRUE(csound.perform(&left, &right));
+    }
+    EXPECT_GE(freeThreadKeys(), before);
 }
