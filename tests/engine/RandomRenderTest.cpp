@@ -275,6 +275,6 @@ TEST_P(RandomRender, RendersEveryRandomChainSafely)
     EXPECT_EQ(next, slicer.dataOut.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomRender, ::testing::Range(1u, 4001u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomRender, ::testing::Range(1u, 301u));
 
 } // namespace

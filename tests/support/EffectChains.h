@@ -4,6 +4,12 @@
 // values for the randomized render, the middle of each range for the render
 // benchmark. Header-only, so the benchmark can use it as well as the tests.
 #include "Curves.h"
+#include "ProgramFolders.h"
+#include "SliceAuxTransformer.h"
+#include "SliceDeclickTransformer.h"
+#include "SliceEnhanceTransformer.h"
+#include "SliceEqTransformer.h"
+#include "SliceReverbTransformer.h"
 #include "SliceBitCrushTransformer.h"
 #include "SliceBpmTransformer.h"
 #include "SliceCompressTransformer.h"
@@ -184,6 +190,21 @@ inline SliceTransformer<double>* makeRowEffect(const std::string& row, const Pic
         return flanger(pick, channels);
     if (row == "master phaser")
         return phaser(pick, channels);
+    if (row == "master reverb") {
+        auto* e = new SliceReverbTransformer;
+        e->roomSize = pick(0, 100) / 100.0;
+        e->damp = pick(0, 100) / 100.0;
+        e->dry = pick(0, 100) / 100.0;
+        e->channels = channels;
+        return e;
+    }
+    if (row == "master aux") {
+        // The main window passes the user's copy; the shipped one is the same file.
+        auto* e = new SliceAuxTransformer;
+        e->csdPath = getCsdDir() + "vranker_fx_aux.csd";
+        e->channels = channels;
+        return e;
+    }
     if (row == "retrigger") {
         auto* e = new SliceRetriggerTransformer;
         e->repeats = static_cast<unsigned>(pick(1, 20));
@@ -260,8 +281,28 @@ inline SliceTransformer<double>* makeFinishingEffect(const std::string& name, co
 {
     using namespace detail;
     if (name == "master distort" || name == "master filter" || name == "master flanger" ||
-        name == "master phaser")
+        name == "master phaser" || name == "master reverb" || name == "master aux")
         return makeRowEffect(name, pick, channels);
+    if (name == "enhance") {
+        auto* e = new SliceEnhanceTransformer;
+        e->channels = channels;
+        return e;
+    }
+    if (name == "declick") {
+        auto* e = new SliceDeclickTransformer;
+        e->channels = channels;
+        return e;
+    }
+    if (name == "eq") {
+        auto* e = new SliceEqTransformer;
+        e->lowGain = pick(-100, 100) * 0.01;
+        e->midGain = pick(-100, 100) * 0.01;
+        e->highGain = pick(-100, 100) * 0.01;
+        e->cutoffLow = 500.0;
+        e->cutoffHigh = 5000.0;
+        e->channels = channels;
+        return e;
+    }
     if (name == "compress") {
         auto* e = new SliceCompressTransformer;
         e->cutoff = pick(0, 100) * 0.01;
