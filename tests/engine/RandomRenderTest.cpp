@@ -6,6 +6,7 @@
 // message the render rules give. Seeded, so a failure repeats.
 #include "EffectChains.h"
 #include "LoopSlicer.h"
+#include "WrapCSound.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,7 @@ class RandomRender : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(RandomRender, RendersEveryRandomChainSafely)
 {
+    initCsoundOnce();
     std::mt19937 rng(GetParam());
     auto uniform = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     const effectchains::Pick pick = uniform;
@@ -136,13 +138,13 @@ TEST_P(RandomRender, RendersEveryRandomChainSafely)
     for (int v : c.map)
         chain << ' ' << v;
 
-    // Csound-rendered effects are left to their own tests: each call compiles an orchestra.
+    // Csound-rendered effects come in rarely: each call compiles an orchestra.
     std::vector<Probe*> rowProbes;
     const int rowItems = uniform(0, 8);
     for (int k = 0; k < rowItems; ++k) {
         const auto& names = effectchains::rowNames();
         const std::string& name = names[static_cast<size_t>(uniform(0, static_cast<int>(names.size()) - 1))];
-        if (effectchains::isCsound(name))
+        if (effectchains::isCsound(name) && uniform(0, 7) != 0)
             continue;
         auto* entry = new SliceTransformerEntry;
         for (uint32_t pos = 0; pos < c.slices; ++pos)
@@ -150,6 +152,8 @@ TEST_P(RandomRender, RendersEveryRandomChainSafely)
                 entry->positions.push_back(pos);
         if (entry->positions.empty())
             entry->positions.push_back(static_cast<uint32_t>(uniform(0, static_cast<int>(c.slices) - 1)));
+        if (uniform(0, 9) == 0) // a position past the last slice is passed over
+            entry->positions.push_back(c.slices + static_cast<uint32_t>(uniform(0, 3)));
         auto* probe = new Probe(name, effectchains::makeRowEffect(name, pick, c.channels), &cancel,
                                 cancelling ? uniform(1, 4) : -1);
         entry->transformer = probe;
@@ -162,7 +166,7 @@ TEST_P(RandomRender, RendersEveryRandomChainSafely)
     for (int k = 0; k < finishingItems; ++k) {
         const auto& names = effectchains::finishingNames();
         const std::string& name = names[static_cast<size_t>(uniform(0, static_cast<int>(names.size()) - 1))];
-        if (effectchains::isCsound(name))
+        if (effectchains::isCsound(name) && uniform(0, 7) != 0)
             continue;
         effectchains::Pick finishingPick = pick;
         if (name == "match bpm") {
@@ -224,10 +228,14 @@ TEST_P(RandomRender, RendersEveryRandomChainSafely)
     for (size_t e = 0; e < slicer.sliceTransformers.size(); ++e) {
         const SliceTransformerEntry* entry = slicer.sliceTransformers[e];
         const Probe* p = rowProbes[e];
-        ASSERT_EQ(p->lengthsIn.size(), entry->positions.size());
-        for (size_t k = 0; k < entry->positions.size(); ++k) {
-            EXPECT_EQ(p->lengthsIn[k], sizes[entry->positions[k]]) << p->name;
-            sizes[entry->positions[k]] = p->lengthsOut[k];
+        std::vector<uint32_t> valid;
+        for (uint32_t pos : entry->positions)
+            if (pos < c.slices)
+                valid.push_back(pos);
+        ASSERT_EQ(p->lengthsIn.size(), valid.size());
+        for (size_t k = 0; k < valid.size(); ++k) {
+            EXPECT_EQ(p->lengthsIn[k], sizes[valid[k]]) << p->name;
+            sizes[valid[k]] = p->lengthsOut[k];
             if (!effectchains::changesLength(p->name)) {
                 EXPECT_EQ(p->lengthsOut[k], p->lengthsIn[k]) << p->name;
             }
