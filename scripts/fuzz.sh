@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-10}
-jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
+jobs=${JOBS:-$(nproc)}
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVRANKER_GUI=OFF \
   -DVRANKER_BENCH=OFF -DVRANKER_FUZZ=ON >/dev/null
