@@ -499,12 +499,34 @@ void SettingsBook::buildControls(wxPanel* panel, Page page)
         }
     }
     addPreviewOnce();
-    if (page == Page::MasterAux) {
-        // the aux page is a spacer above its check box
-        sizer->Prepend(10, 10);
-    }
+    // keyboard traversal follows the order the controls were made in
+    if (page == Page::MasterDistort)
+        setTabOrder({Ctl::masterDistortCutoff, Ctl::masterDistortPregain, Ctl::masterDistortPostgain,
+                     Ctl::distortToneShaping1, Ctl::distortToneShaping2, Ctl::distortFeedback,
+                     Ctl::masterDistortCheckbox});
+    else if (page == Page::MasterFlanger)
+        setTabOrder({Ctl::delayVariableDistance32Button, Ctl::delayVariableDistance64Button,
+                     Ctl::delayVariableDistance128Button, Ctl::delayVariableDistance256Button,
+                     Ctl::delayVariableDistance, Ctl::delayVariableFeedback, Ctl::delayVariableGain,
+                     Ctl::delayVariableLfoTypesBox, Ctl::delayVariableLfoDepth,
+                     Ctl::delayVariableLfoPeriodsPerSlice, Ctl::delayVariableCheckbox});
     panel->SetSizer(sizer);
     static_cast<wxScrolledWindow*>(panel)->FitInside();
+}
+
+void SettingsBook::setTabOrder(const std::vector<Ctl>& order)
+{
+    wxWindow* parent = control(order.front())->GetParent();
+    wxWindow* first = nullptr;
+    for (wxWindow* child : parent->GetChildren())
+        if (std::any_of(order.begin(), order.end(), [&](Ctl c) { return control(c) == child; })) {
+            first = child;
+            break;
+        }
+    if (first && first != control(order.front()))
+        control(order.front())->MoveBeforeInTabOrder(first);
+    for (size_t i = 1; i < order.size(); ++i)
+        control(order[i])->MoveAfterInTabOrder(control(order[i - 1]));
 }
 
 wxPanel* SettingsBook::buildFinishingPage(Page page)

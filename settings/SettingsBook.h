@@ -203,6 +203,7 @@ private:
                           const wxSize& sliderSize, const wxSize& radioSize);
     wxSizer* boxed(wxPanel* panel, const wxString& label, wxWindow* child, const wxSize& minSize);
     void bindMembers();
+    void setTabOrder(const std::vector<settings::Ctl>& order);
     void setRowToggles(bool pressed);
     int effectRowCount() const;
 

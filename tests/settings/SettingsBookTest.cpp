@@ -238,3 +238,21 @@ TEST_F(BookTest, ConstructionUnchecksEveryCheckBox)
             EXPECT_EQ(book->controlValue(s.control), 0) << s.member;
         }
 }
+
+TEST_F(BookTest, WarpListAppliesOperationsAndDistortKeepsItsTraversalOrder)
+{
+    book->warpPatternList->SetSelection(1);
+    sendCommand(book->warpPatternList, wxEVT_LISTBOX, 1);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_TRUE(book->warpGrid->isCellOn(3 - c, c)) << c;
+    EXPECT_FALSE(book->warpGrid->isCellOn(0, 4));
+
+    std::vector<wxWindow*> order;
+    for (wxWindow* child : book->masterDistortCutoff->GetParent()->GetChildren())
+        if (child->GetName() == "slider" || child->GetName() == "check")
+            order.push_back(child);
+    EXPECT_EQ(order, (std::vector<wxWindow*>{book->masterDistortCutoff, book->masterDistortPregain,
+                                             book->masterDistortPostgain, book->distortToneShaping1,
+                                             book->distortToneShaping2, book->distortFeedback,
+                                             book->masterDistortCheckbox}));
+}
