@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <new>
 
 namespace {
 
@@ -34,7 +36,7 @@ mode_t newFileMode(const std::string& path)
     std::string line;
     while (std::getline(status, line)) {
         if (line.rfind("Umask:", 0) == 0) {
-            mask = static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+            mask = static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
             break;
         }
     }
@@ -62,6 +64,7 @@ bool Wav16::read(const std::string& path)
         if (file)
             sf_close(file);
         dataIn.clear();
+        dataIn.shrink_to_fit();
         return false;
     };
 
@@ -74,24 +77,30 @@ bool Wav16::read(const std::string& path)
 
     const size_t count = static_cast<size_t>(frames) * static_cast<size_t>(channels);
     if (count > 0) {
-        dataIn.reserve(count);
-        sf_count_t got = 0;
-        if (isFloatSubtype(info.format)) {
-            // libsndfile's 16-bit read of float data is near silence, and its
-            // scaling option normalises to the file's peak: scale ourselves.
-            std::vector<double> buffer(count);
-            got = sf_readf_double(file, buffer.data(), frames);
-            if (got != frames)
-                return fail("frame mismatch");
-            for (double v : buffer)
-                dataIn.push_back(v * 32767.0);
-        } else {
-            std::vector<short> buffer(count);
-            got = sf_readf_short(file, buffer.data(), frames);
-            if (got != frames)
-                return fail("frame mismatch");
-            for (short v : buffer)
-                dataIn.push_back(SampleMath::toDouble(v));
+        try {
+            sf_count_t got = 0;
+            if (isFloatSubtype(info.format)) {
+                // libsndfile's 16-bit read of float data is near silence, and its
+                // scaling option normalises to the file's peak: read the real
+                // level and put it on the 16-bit scale ourselves.
+                std::vector<double> buffer(count);
+                got = sf_readf_double(file, buffer.data(), frames);
+                if (got != frames)
+                    return fail("frame mismatch");
+                dataIn.reserve(count);
+                for (double v : buffer)
+                    dataIn.push_back(SampleMath::toDouble(SampleMath::toShort(v * 32767.0)));
+            } else {
+                std::vector<short> buffer(count);
+                got = sf_readf_short(file, buffer.data(), frames);
+                if (got != frames)
+                    return fail("frame mismatch");
+                dataIn.reserve(count);
+                for (short v : buffer)
+                    dataIn.push_back(SampleMath::toDouble(v));
+            }
+        } catch (const std::bad_alloc&) {
+            return fail("frame mismatch");
         }
     }
 
@@ -120,27 +129,41 @@ bool Wav16::writeSamples(const std::string& path, const std::vector<double>& sam
         converted[i] = SampleMath::toShort(samples[i]);
 
     // Write beside the target and rename over it only once the new file is
-    // complete, so a failed write never destroys the old file.
-    std::string tmpPath = path + ".XXXXXX";
+    // complete, so a failed write never destroys the old file. A link is
+    // followed, so the file it points to is the one replaced.
+    std::string target = path;
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        char* real = realpath(path.c_str(), nullptr);
+        if (real) {
+            target = real;
+            std::free(real);
+        }
+    }
+    // A file we may not write stays as it is, as it would without the rename.
+    if (access(target.c_str(), F_OK) == 0 && access(target.c_str(), W_OK) != 0)
+        return false;
+
+    std::string tmpPath = target + ".XXXXXX";
     const int fd = mkstemp(tmpPath.data());
     if (fd < 0)
         return false;
-    fchmod(fd, newFileMode(path));
+    fchmod(fd, newFileMode(target));
 
     SF_INFO info{};
     info.format = format;
     info.channels = channels;
     info.samplerate = samplerate;
-    SNDFILE* file = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
-    if (!file) {
-        close(fd);
-        unlink(tmpPath.c_str());
-        return false;
+    SNDFILE* file = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
+    bool ok = file != nullptr;
+    if (file) {
+        const sf_count_t written = sf_write_short(file, converted.data(), static_cast<sf_count_t>(converted.size()));
+        ok = written == static_cast<sf_count_t>(converted.size());
+        ok = sf_close(file) == 0 && ok;
     }
-    const sf_count_t written = sf_write_short(file, converted.data(), static_cast<sf_count_t>(converted.size()));
-    const int closed = sf_close(file);
-    if (written != static_cast<sf_count_t>(converted.size()) || closed != 0 ||
-        std::rename(tmpPath.c_str(), path.c_str()) != 0) {
+    ok = ok && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (!ok || std::rename(tmpPath.c_str(), target.c_str()) != 0) {
         unlink(tmpPath.c_str());
         return false;
     }

@@ -2,21 +2,22 @@
 # Builds vranker and runs every test: the normal build (engine and windows,
 # the windows under Xvfb), then the engine tests under AddressSanitizer with
 # UndefinedBehaviorSanitizer and under ThreadSanitizer.
+# JOBS sets the number of parallel build jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/deps.sh --test
-jobs=$(nproc)
+./scripts/deps.sh
+jobs=${JOBS:-$(nproc)}
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 for san in address thread; do
+  echo "== engine tests under the $san sanitizer"
   cmake -S . -B "build-$san" -DCMAKE_BUILD_TYPE=Debug -DVRANKER_GUI=OFF -DVRANKER_BENCH=OFF \
         -DVRANKER_SANITIZE="$san" >/dev/null
   cmake --build "build-$san" -j"$jobs" --target engine_tests
   if [ "$san" = thread ]; then
-    # Only the render-thread tests matter here; the rest are single-threaded.
     TSAN_OPTIONS="halt_on_error=1" ctest --test-dir "build-$san" --output-on-failure -L engine
   else
     ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1" \

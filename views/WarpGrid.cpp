@@ -5,6 +5,8 @@
 
 #include <wx/intl.h>
 
+#include <algorithm>
+
 WarpGrid::WarpGrid(wxWindow* parent, wxWindowID id, int rows, int cols, int rowHeight, int colWidth,
                    bool singleSelection)
     : MonochromeGrid(parent, id, rows, cols, rowHeight, colWidth, singleSelection)
@@ -12,8 +14,8 @@ WarpGrid::WarpGrid(wxWindow* parent, wxWindowID id, int rows, int cols, int rowH
     SetRowLabelSize(0);
     SetColLabelSize(0);
     // The minimum sizes are 0 by now, so these small cells are kept as asked.
-    SetDefaultRowSize(rowHeight, true);
-    SetDefaultColSize(colWidth, true);
+    SetDefaultRowSize(std::max(rowHeight, 0), true);
+    SetDefaultColSize(std::max(colWidth, 0), true);
 
     const WarpTableEntry* table = warpTable();
     for (std::size_t i = 0; i < warpTableSize(); ++i)
@@ -31,11 +33,10 @@ wxString WarpGrid::getOperationName(unsigned index) const
 
 void WarpGrid::applyOperation(unsigned index)
 {
+    wxGridUpdateLocker batch(this);
     clearAll();
     const WarpOperation& op = operations[index % static_cast<unsigned>(operationCount)];
-    std::vector<int> pattern(op.pattern, op.pattern + op.length);
-    wxGridUpdateLocker batch(this);
-    setPattern(pattern);
+    setPattern(std::vector<int>(op.pattern, op.pattern + op.length));
 }
 
 void WarpGrid::getWarpKey(std::string& key) const

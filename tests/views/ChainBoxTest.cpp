@@ -1,5 +1,7 @@
 #include "ChainBox.h"
 
+#include "ViewTestSupport.h"
+
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
@@ -11,7 +13,7 @@ using Items = std::vector<wxString>;
 class ChainBoxTest : public ::testing::Test {
 protected:
     void SetUp() override { frame = new wxFrame(nullptr, wxID_ANY, "chain"); }
-    void TearDown() override { frame->Destroy(); }
+    void TearDown() override { viewtest::destroyNow(frame); }
 
     ChainBox* make(const Items& defaults) { return new ChainBox(frame, wxID_ANY, defaults); }
 

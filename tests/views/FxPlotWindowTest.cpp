@@ -35,7 +35,7 @@ protected:
         frame->Show();
         viewtest::pump();
     }
-    void TearDown() override { frame->Destroy(); }
+    void TearDown() override { viewtest::destroyNow(frame); }
 
     wxFrame* frame = nullptr;
     FxPlotWindow* plot = nullptr;

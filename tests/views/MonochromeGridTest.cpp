@@ -6,6 +6,7 @@
 #include <wx/settings.h>
 #include <wx/uiaction.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -217,6 +218,17 @@ TEST_F(MonochromeGridTest, LabelClicks)
     EXPECT_EQ(onCells(*multi), (CellSet{{0, 0}, {2, 0}, {2, 1}}));
 }
 
+TEST_F(MonochromeGridTest, ColumnLabelClicksReachTheParentRowLabelClicksDoNot)
+{
+    auto* grid = make(3, 3, true);
+    std::vector<std::pair<int, int>> seen;
+    frame.get()->Bind(wxEVT_GRID_LABEL_LEFT_CLICK, [&](wxGridEvent& e) { seen.emplace_back(e.GetRow(), e.GetCol()); });
+    sendGridEvent(*grid, wxEVT_GRID_LABEL_LEFT_CLICK, 1, -1);
+    sendGridEvent(*grid, wxEVT_GRID_LABEL_LEFT_CLICK, -1, 2);
+    sendGridEvent(*grid, wxEVT_GRID_LABEL_LEFT_CLICK, -1, -1);
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{-1, 2}, {-1, -1}}));
+}
+
 TEST_F(MonochromeGridTest, RangeSelectFillsTheBlock)
 {
     struct Case {
@@ -332,4 +344,26 @@ TEST_F(MonochromeGridMouseTest, DragsInSingleAndMultiSelection)
     multi->clearAll();
     drag(cellCentre(multi, 3, 4), cellCentre(multi, 2, 2));
     EXPECT_EQ(onCells(*multi), (CellSet{{2, 2}, {2, 3}, {2, 4}, {3, 2}, {3, 3}, {3, 4}}));
+}
+
+TEST_F(MonochromeGridTest, EveryPathEndsItsUpdateBatch)
+{
+    auto* grid = make(3, 3, true);
+    const std::vector<std::pair<const char*, std::function<void()>>> operations = {
+        {"setPattern too long", [&] { grid->setPattern({0, 1, 2, 0}); }},
+        {"whole-grid range", [&] { sendRangeSelect(*grid, 0, 0, 2, 2); }},
+        {"deselect", [&] { sendRangeSelect(*grid, 0, 0, 1, 1, false); }},
+        {"range", [&] { sendRangeSelect(*grid, 0, 0, 1, 1); }},
+        {"showRow without match", [&] { grid->showRow("none", false); }},
+        {"row label", [&] { sendGridEvent(*grid, wxEVT_GRID_LABEL_LEFT_CLICK, 1, -1); }},
+        {"column label", [&] { sendGridEvent(*grid, wxEVT_GRID_LABEL_LEFT_CLICK, -1, 1); }},
+        {"cell click", [&] { sendGridEvent(*grid, wxEVT_GRID_CELL_LEFT_CLICK, 2, 2); }},
+        {"rotate", [&] { grid->rotateLeft(); }},
+        {"fromText", [&] { grid->fromText("1#1#1#1#"); }},
+        {"same count", [&] { grid->setColCount(3); }},
+    };
+    for (const auto& [name, run] : operations) {
+        run();
+        EXPECT_EQ(grid->GetBatchCount(), 0) << name;
+    }
 }

@@ -67,6 +67,5 @@ TEST(ViewScreenshot, EachViewDrawsInATestFrame)
     EXPECT_EQ(viewtest::darkPixels(waveShot, wxRect(0, 0, 80, waveShot.GetHeight())), 0);
     EXPECT_GT(viewtest::darkPixels(waveShot, wxRect(85, 0, 400, waveShot.GetHeight())), 1000);
     EXPECT_GT(viewtest::darkPixels(plotShot, wxRect(0, 0, 200, 100)), 100);
-    frame->Destroy();
-    viewtest::pump(3);
+    viewtest::destroyNow(frame);
 }

@@ -20,6 +20,14 @@ inline void pump(int rounds = 15)
     }
 }
 
+// Deletes a test frame at once: Destroy() defers it to a later idle pass, when
+// the buffers its views point to may already be gone.
+inline void destroyNow(wxWindow* frame)
+{
+    frame->Hide();
+    delete frame;
+}
+
 // What the screen shows of a window's client area.
 inline wxImage capture(wxWindow* w)
 {

@@ -18,7 +18,7 @@ protected:
         frame->Show();
         viewtest::pump();
     }
-    void TearDown() override { frame->Destroy(); }
+    void TearDown() override { viewtest::destroyNow(frame); }
 
     wxFrame* frame = nullptr;
     WaveWindow* view = nullptr;
@@ -114,5 +114,5 @@ TEST(WaveWindowSized, WindowWithoutHeightDrawsOnceIdleSeesASize)
     wxIdleEvent idle;
     view->ProcessWindowEvent(idle);
     EXPECT_EQ(view->getPoints(), WaveWindow::outlinePoints(env, h));
-    frame->Destroy();
+    viewtest::destroyNow(frame);
 }

@@ -1,0 +1,14 @@
+#pragma once
+// Stereo enhancer: widens the stereo image above the bass and adds a little
+// presence (rendered by Csound).
+#include "SliceTransformer.h"
+
+#include <cstdint>
+
+class SliceEnhanceTransformer : public SliceTransformer<double> {
+public:
+    int32_t channels = 2;
+
+    // Leaves a mono loop unchanged.
+    void transform(std::vector<double>* left, std::vector<double>* right) override;
+};

@@ -1,0 +1,17 @@
+#include "SliceEqTransformer.h"
+
+#include "CsoundEffect.h"
+#include "ProgramFolders.h"
+
+void SliceEqTransformer::transform(std::vector<double>* left, std::vector<double>* right)
+{
+    if (channels == 1)
+        return;
+    CsoundEffect::runFolderOrchestra(getCsdDir(), "eq.csd",
+                                     {{"eq_lowgain", lowGain},
+                                      {"eq_highgain", highGain},
+                                      {"eq_midgain", midGain},
+                                      {"eq_cutofflow", cutoffLow},
+                                      {"eq_cutoffhigh", cutoffHigh}},
+                                     left, right);
+}
