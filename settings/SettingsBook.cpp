@@ -28,7 +28,6 @@
 #include <wx/treebook.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
@@ -131,7 +130,6 @@ std::vector<wxString> splitPieces(const wxString& text, wxUniChar separator)
 int leadingInt(const wxString& text)
 {
     const std::string s = text.utf8_string();
-    errno = 0;
     long v = std::strtol(s.c_str(), nullptr, 10);
     if (v > INT_MAX)
         return INT_MAX;
@@ -259,11 +257,11 @@ SettingsBook::SettingsBook(wxWindow* parent, SettingsHost* host, wxWindowID id,
     std::map<Page, wxPanel*> pages;
     for (Page p : {Page::Declick, Page::Enhance, Page::Gate, Page::Eq, Page::Pitch,
                    Page::MatchBpm, Page::Normalize, Page::Compress, Page::Loudness})
-        pages[p] = buildFinishingPage(p);
+        pages[p] = buildEffectPage(masterTreebook, p);
     for (Page p : {Page::MasterDistort, Page::MasterFilter, Page::MasterQ, Page::MasterLfo,
                    Page::MasterSweep, Page::MasterFlanger, Page::MasterPhaser, Page::MasterReverb,
                    Page::MasterAux})
-        pages[p] = buildMasterPage(p);
+        pages[p] = buildEffectPage(masterTreebook, p);
 
     fxTreebook = new wxTreebook(this, ID_FX_TREEBOOK, wxDefaultPosition, wxDefaultSize, wxBK_LEFT,
                                 wxEmptyString);
@@ -271,7 +269,7 @@ SettingsBook::SettingsBook(wxWindow* parent, SettingsHost* host, wxWindowID id,
     for (Page p : {Page::Multitap, Page::Lowpass, Page::Highpass, Page::Bandpass, Page::Bandstop,
                    Page::Bitcrusher, Page::Downsample, Page::FadeIn, Page::FadeOut,
                    Page::Retrigger, Page::Tremolo})
-        pages[p] = buildFxPage(p);
+        pages[p] = buildEffectPage(fxTreebook, p);
 
     wxTreebook* fx = fxTreebook;
     fx->AddPage(newPage(fx), tr("all"));
@@ -529,21 +527,9 @@ void SettingsBook::setTabOrder(const std::vector<Ctl>& order)
         control(order[i])->MoveAfterInTabOrder(control(order[i - 1]));
 }
 
-wxPanel* SettingsBook::buildFinishingPage(Page page)
+wxPanel* SettingsBook::buildEffectPage(wxTreebook* tree, Page page)
 {
-    wxPanel* panel = newPage(masterTreebook);
-    buildControls(panel, page);
-    return panel;
-}
-
-wxPanel* SettingsBook::buildMasterPage(Page page)
-{
-    return buildFinishingPage(page);
-}
-
-wxPanel* SettingsBook::buildFxPage(Page page)
-{
-    wxPanel* panel = newPage(fxTreebook);
+    wxPanel* panel = newPage(tree);
     buildControls(panel, page);
     return panel;
 }

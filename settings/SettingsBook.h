@@ -189,9 +189,7 @@ private:
 
     void markPreview(int preview);
     void buildControls(wxPanel* panel, settings::Page page);
-    wxPanel* buildFinishingPage(settings::Page page);
-    wxPanel* buildMasterPage(settings::Page page);
-    wxPanel* buildFxPage(settings::Page page);
+    wxPanel* buildEffectPage(wxTreebook* tree, settings::Page page);
     wxPanel* buildWarpPage();
     wxPanel* buildShowPage();
     wxPanel* buildChainPage();

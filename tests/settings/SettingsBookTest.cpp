@@ -101,7 +101,7 @@ TEST_F(BookTest, SizesFromTheWidth)
         {500, 338, 359, 342, 332, 357},
     };
     for (const Case& c : cases) {
-        frame->Destroy();
+        destroyFrame();
         build(c.width);
         SCOPED_TRACE(c.width);
         EXPECT_EQ(book->fxPlotSize.x, c.fxPlot);
@@ -161,7 +161,7 @@ TEST_F(BookTest, RowTogglesShowAllHideAllAndOneToggle)
 
 TEST_F(BookTest, GridWithoutRowsHasNoToggles)
 {
-    frame->Destroy();
+    destroyFrame();
     frame = new wxFrame(nullptr, wxID_ANY, "settings");
     grid = new EffectsGrid(frame, wxID_ANY, {}, 16, 16, -1, false);
     book = new SettingsBook(frame, &host, wxID_ANY, grid, 333, settingstest::finishingNames());

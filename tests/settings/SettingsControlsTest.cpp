@@ -232,7 +232,7 @@ TEST_F(BookTest, PreviewsFollowTheirControls)
 
 TEST_F(BookTest, NarrowNotebookDrawsNoPreview)
 {
-    frame->Destroy();
+    destroyFrame();
     build(100); // plot widths below 1
     EXPECT_LT(book->fxPlotSize.x, 1);
     EXPECT_LT(book->masterPlotSize.x, 1);

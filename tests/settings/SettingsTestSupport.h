@@ -94,10 +94,13 @@ inline void pump(int rounds = 10)
 class BookTest : public ::testing::Test {
 protected:
     void SetUp() override { build(333); }
-    void TearDown() override
+    void TearDown() override { destroyFrame(); }
+
+    // At once, while the fakes the notebook points to still live.
+    void destroyFrame()
     {
-        frame->Destroy();
-        pump(2);
+        delete frame;
+        frame = nullptr;
     }
 
     void build(int width)
