@@ -88,11 +88,11 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-// Three records naming loops shipped in the samples folder.
+// Three records naming the loop shipped in the samples folder.
 const char* const DEFAULT_COMMUNITY_LIST =
     "amen chops,vranker,Amen_Break.wav,9,2,%"
-    "think bounce,vranker,Think_Break.wav,4,1,%"
-    "funky drummer cuts,vranker,Funky_Drummer.wav,0,0,%";
+    "amen stutter,vranker,Amen_Break.wav,4,1,%"
+    "amen halftime,vranker,Amen_Break.wav,0,0,%";
 const char* const SAMPLE_PACK_URL = "https://freesound.org/search/?q=drum+loop";
 const wxColour NO_VOTES_COLOUR(128, 128, 128);
 
@@ -891,18 +891,27 @@ void SettingsBook::OnIdle(wxIdleEvent&)
 {
     if (!constructed || !frame || !frame->isControlsShown())
         return;
-    using Builder = void (SettingsBook::*)();
-    static const Builder builders[settings::PREVIEW_COUNT] = {
-        &SettingsBook::buildTremoloPreview,  &SettingsBook::buildLowpassPreview,
-        &SettingsBook::buildHighpassPreview, &SettingsBook::buildBandpassPreview,
-        &SettingsBook::buildBandstopPreview, &SettingsBook::buildLoudnessPreview,
-        &SettingsBook::buildMasterFilterPreview, &SettingsBook::buildSweepPreview,
-        &SettingsBook::buildLfoPreview};
     for (int i = 0; i < settings::PREVIEW_COUNT; ++i) {
         if (previewDirty[i]) {
-            (this->*builders[i])();
+            buildPreview(i);
             previewDirty[i] = false;
         }
+    }
+}
+
+void SettingsBook::buildPreview(int preview)
+{
+    switch (preview) {
+    case settings::PREVIEW_TREMOLO: buildTremoloPreview(); break;
+    case settings::PREVIEW_LOWPASS: buildLowpassPreview(); break;
+    case settings::PREVIEW_HIGHPASS: buildHighpassPreview(); break;
+    case settings::PREVIEW_BANDPASS: buildBandpassPreview(); break;
+    case settings::PREVIEW_BANDSTOP: buildBandstopPreview(); break;
+    case settings::PREVIEW_LOUDNESS: buildLoudnessPreview(); break;
+    case settings::PREVIEW_MASTER_FILTER: buildMasterFilterPreview(); break;
+    case settings::PREVIEW_SWEEP: buildSweepPreview(); break;
+    case settings::PREVIEW_LFO: buildLfoPreview(); break;
+    default: break;
     }
 }
 

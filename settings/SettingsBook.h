@@ -188,6 +188,7 @@ private:
     void OnShowToggle(wxCommandEvent& event);
 
     void markPreview(int preview);
+    void buildPreview(int preview);
     void buildControls(wxPanel* panel, settings::Page page);
     wxPanel* buildEffectPage(wxTreebook* tree, settings::Page page);
     wxPanel* buildWarpPage();
