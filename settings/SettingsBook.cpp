@@ -795,6 +795,27 @@ void SettingsBook::resetControls()
     resetCheckboxes();
 }
 
+void SettingsBook::selectPage(int index)
+{
+    if (index >= 0 && index < static_cast<int>(GetPageCount()))
+        SetSelection(static_cast<size_t>(index));
+}
+
+int SettingsBook::currentTreePage() const
+{
+    const int page = GetSelection();
+    wxTreebook* tree = page == 0 ? masterTreebook : (page == 1 ? fxTreebook : nullptr);
+    return tree ? tree->GetSelection() : -1;
+}
+
+void SettingsBook::selectTreePage(int index)
+{
+    const int page = GetSelection();
+    wxTreebook* tree = page == 0 ? masterTreebook : (page == 1 ? fxTreebook : nullptr);
+    if (tree && index >= 0 && index < static_cast<int>(tree->GetPageCount()))
+        tree->SetSelection(static_cast<size_t>(index));
+}
+
 wxToggleButton* SettingsBook::rowToggle(int row) const
 {
     // toggles are looked up by id within the notebook, never among other windows

@@ -99,6 +99,13 @@ public:
     // Sets the control of every key present in values; others stay as they are.
     void applyState(const std::map<wxString, long>& values);
 
+    // Page selection as the configuration keeps it; an index that names no
+    // page or node leaves the selection as it was.
+    void selectPage(int index);
+    // The selected node of the master or fx tree book, -1 on other pages.
+    int currentTreePage() const;
+    void selectTreePage(int index);
+
     wxWindow* control(settings::Ctl c) const { return controls[static_cast<int>(c)]; }
     wxToggleButton* rowToggle(int row) const;
 

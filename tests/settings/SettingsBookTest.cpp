@@ -256,3 +256,24 @@ TEST_F(BookTest, WarpListAppliesOperationsAndDistortKeepsItsTraversalOrder)
                                              book->distortToneShaping2, book->distortFeedback,
                                              book->masterDistortCheckbox}));
 }
+
+TEST_F(BookTest, PageSelectionIgnoresIndicesThatNameNoPage)
+{
+    book->selectPage(1);
+    book->selectTreePage(14);
+    EXPECT_EQ(book->GetSelection(), 1);
+    EXPECT_EQ(book->currentTreePage(), 14);
+    book->selectTreePage(20);
+    book->selectTreePage(-1);
+    book->selectPage(6);
+    book->selectPage(-3);
+    EXPECT_EQ(book->GetSelection(), 1);
+    EXPECT_EQ(book->currentTreePage(), 14);
+    book->selectPage(0);
+    book->selectTreePage(21);
+    EXPECT_EQ(book->currentTreePage(), 21);
+    book->selectPage(3);
+    EXPECT_EQ(book->currentTreePage(), -1);
+    book->selectTreePage(2);
+    EXPECT_EQ(book->masterTreebook->GetSelection(), 21);
+}
