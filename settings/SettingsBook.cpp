@@ -3,9 +3,11 @@
 #include "ChainBox.h"
 #include "EffectsGrid.h"
 #include "ExactScale.h"
+#include "FileBuffer.h"
 #include "FxPlotWindow.h"
 #include "PresetCommunity.h"
 #include "PreviewCurves.h"
+#include "ProgramFolders.h"
 #include "SampleMath.h"
 #include "SettingsHost.h"
 #include "WarpGrid.h"
@@ -23,14 +25,12 @@
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/statbox.h>
-#include <wx/stdpaths.h>
 #include <wx/tglbtn.h>
 #include <wx/treebook.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <string>
 
@@ -164,13 +164,12 @@ int compareTexts(const wxString& a, const wxString& b)
 
 wxString readFileText(const wxString& path)
 {
-    std::ifstream in(path.fn_str(), std::ios::binary);
-    if (!in)
+    FileBuffer file(std::string(path.fn_str()));
+    if (!file.getData())
         return wxString();
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    wxString text(bytes.c_str(), wxConvLibc, bytes.size());
-    if (text.empty() && !bytes.empty())
-        text = wxString(bytes.c_str(), wxConvISO8859_1, bytes.size());
+    wxString text(file.getData(), wxConvLibc, file.getSize());
+    if (text.empty())
+        text = wxString(file.getData(), wxConvISO8859_1, file.getSize());
     return text;
 }
 
@@ -179,13 +178,6 @@ wxString displayName(const wxString& path)
     wxString name = wxFileName(path).GetName();
     name.Replace("_", " ");
     return name;
-}
-
-wxString programPresetsDir()
-{
-    wxFileName exe(wxStandardPaths::Get().GetExecutablePath());
-    return exe.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR) + "presets" +
-           wxFileName::GetPathSeparator();
 }
 
 bool isFxPage(Page page)
@@ -656,7 +648,7 @@ wxPanel* SettingsBook::buildPresetsPage()
     factory->Add(new wxButton(panel, ID_LOAD, "load", wxDefaultPosition, wxSize(std::max(0, U), -1),
                               0, wxDefaultValidator, "button"),
                  0);
-    fillFactoryList(programPresetsDir());
+    fillFactoryList(getPresetsDir());
 
     auto* communityBox = new wxStaticBoxSizer(wxVERTICAL, panel, tr("community"));
     communityBox->SetMinSize(wxSize(std::max(0, J), -1));
