@@ -1,0 +1,41 @@
+#pragma once
+// A real-valued FFT of power-of-two length over FFTW3, with the spectrum
+// layout the spectral effects index into: f[0..N/2] hold the real parts of
+// bins 0..N/2 and f[N/2 + i] the imaginary part of bin i (0 < i < N/2).
+// The forward transform is the unnormalised DFT; inverse(forward(x)) gives
+// N times x, and rescale divides by N.
+//
+// Plans are made once per length, under a lock, and shared; each object
+// owns its own aligned work buffers, so objects on different threads (the
+// render worker, the GUI's previews) transform at the same time safely.
+// One object must not be used by two threads at once.
+#include <cstddef>
+
+class RealFFT {
+public:
+    // length must be a power of two of at least 2; throws
+    // std::invalid_argument otherwise.
+    explicit RealFFT(int length);
+    ~RealFFT();
+    RealFFT(const RealFFT&) = delete;
+    RealFFT& operator=(const RealFFT&) = delete;
+
+    int length() const { return n_; }
+
+    // f receives the spectrum of the N samples x. f and x may be the same array.
+    void forward(double* f, const double* x);
+    // x receives N times the signal whose spectrum is f; f is left as it was.
+    // f and x may be the same array.
+    void inverse(const double* f, double* x);
+    // Divides the N samples of x by N.
+    void rescale(double* x) const;
+
+    static bool isValidLength(int length);
+
+private:
+    int n_;
+    double* in_;
+    double* out_;
+    void* forwardPlan_;
+    void* inversePlan_;
+};

@@ -1,0 +1,40 @@
+#include "SliceDelayPhaseTransformer.h"
+
+#include "SliceGateTransformer.h"
+
+#include <cstddef>
+
+void SliceDelayPhaseTransformer::transformChannel(std::vector<double>& x) const
+{
+    const std::size_t n = x.size();
+    if (n == 0)
+        return;
+    const int stages = 6;
+    double z[stages] = {0, 0, 0, 0, 0, 0};
+    double prev = 0.0;
+    const double w = curves::TWO_PI * lfoPeriods / static_cast<double>(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double d = delayOffset + lfo(static_cast<double>(i) * w) * delayRange;
+        const double a = (1.0 - d) / (1.0 + d);
+        double v = x[i] + feedback * prev;
+        for (double& state : z) {
+            const double u = state - a * v;
+            state = v + a * u;
+            v = u;
+        }
+        x[i] = x[i] + mix * v;
+        prev = v;
+    }
+}
+
+void SliceDelayPhaseTransformer::transform(std::vector<double>* left, std::vector<double>* right)
+{
+    transformChannel(*left);
+    if (right)
+        transformChannel(*right);
+    SliceGateTransformer gate;
+    gate.count = static_cast<unsigned>(left->size() + (right ? right->size() : 0));
+    gate.ramp = 64;
+    gate.channels = channels;
+    gate.transform(left, right);
+}

@@ -1,0 +1,102 @@
+#include "SliceDelayVariableTransformer.h"
+
+#include "SampleMath.h"
+#include "SliceGateTransformer.h"
+#include "SliceNormalizeTransformer.h"
+
+namespace {
+
+unsigned delayOf(double samples)
+{
+    return samples > 0.0 ? static_cast<unsigned>(samples) : 0u;
+}
+
+} // namespace
+
+LfoFunction SliceDelayVariableTransformer::lfoFor(int lfoType)
+{
+    return lfoType == 1 ? lfoTriangle : lfoSineSquared;
+}
+
+void SliceDelayVariableTransformer::transformChannel(std::vector<double>& x)
+{
+    const long n = static_cast<long>(x.size());
+    delays.clear();
+    changeMarks.clear();
+    if (n == 0)
+        return;
+    const double w = curves::TWO_PI * lfoPeriods / static_cast<double>(n);
+    const double m = static_cast<double>(maxDelay);
+    // The starting value scales only the depth term by M; the per-sample
+    // delays below scale both terms.
+    unsigned previous = delayOf((1.0 - depth) + m * depth * lfo(curves::PI / 4.0));
+    delays.reserve(static_cast<std::size_t>(n));
+    for (long i = 0; i < n; ++i) {
+        const unsigned d = delayOf(m * ((1.0 - depth) + depth * lfo(static_cast<double>(i) * w + curves::PI / 4.0)));
+        delays.push_back(d);
+        if (d != previous) {
+            changeMarks.insert(static_cast<int>(i - 1));
+            changeMarks.insert(static_cast<int>(-i));
+            previous = d;
+        }
+    }
+
+    // Each sample's case is looked up in the marks once, not once per run.
+    // The averaged neighbour reads at the delay of the sample before or
+    // after; on a short channel with a fast LFO that can reach before the
+    // start even when the sample's own delay does not.
+    enum : unsigned char { KEEP, PLAIN, AFTER_CHANGE, BEFORE_CHANGE };
+    std::vector<unsigned char> kind(static_cast<std::size_t>(n), KEEP);
+    for (long i = 1; i < n - 1; ++i) {
+        if (static_cast<long>(delays[i]) >= i)
+            continue;
+        if (changeMarks.count(static_cast<int>(-i))) {
+            if (i - static_cast<long>(delays[i - 1]) < 0)
+                return;
+            kind[i] = AFTER_CHANGE;
+        } else if (changeMarks.count(static_cast<int>(i))) {
+            if (i - static_cast<long>(delays[i + 1]) < 0)
+                return;
+            kind[i] = BEFORE_CHANGE;
+        } else {
+            kind[i] = PLAIN;
+        }
+    }
+
+    double g = gain;
+    for (int run = 0; run <= feedback; ++run) {
+        g *= 0.9;
+        for (long i = 1; i < n - 1; ++i) {
+            const long s = i - static_cast<long>(delays[i]);
+            switch (kind[i]) {
+            case PLAIN:
+                x[i] = x[i] + g * x[s];
+                break;
+            case AFTER_CHANGE:
+                x[i] = x[i] + ((x[s] + x[i - delays[i - 1]]) * 0.5) * g;
+                break;
+            case BEFORE_CHANGE:
+                x[i] = x[i] + (g * 0.5) * (x[s] + x[i - delays[i + 1]]);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+}
+
+void SliceDelayVariableTransformer::transform(std::vector<double>* left, std::vector<double>* right)
+{
+    transformChannel(*left);
+    if (right)
+        transformChannel(*right);
+    if (SampleMath::getPeak(left, right) > 32767.0) {
+        SliceNormalizeTransformer normalize(1.0, channels);
+        normalize.transform(left, right);
+    }
+    SliceGateTransformer gate;
+    gate.count = static_cast<unsigned>(right ? 2 * left->size() : left->size());
+    gate.ramp = 64;
+    gate.channels = channels;
+    gate.transform(left, right);
+}

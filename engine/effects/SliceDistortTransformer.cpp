@@ -1,0 +1,37 @@
+#include "SliceDistortTransformer.h"
+
+#include "SliceFFTTransformer.h"
+#include "SliceNormalizeTransformer.h"
+
+#include <algorithm>
+
+void SliceDistortTransformer::transformChannel(std::vector<double>& x) const
+{
+    const double t = threshold;
+    const double ceilingOut = std::min((2.0 / 3.0) * t * postGain, 32767.0);
+    for (double& s : x) {
+        const double b = drive * (s + 3.0);
+        if (-t < b && b < t) {
+            const double u = b / t;
+            s = std::clamp((u - u * u * u / 3.0) * t * postGain, -32767.0, 32767.0);
+        } else if (b >= t) {
+            s = ceilingOut;
+        } else {
+            s = -ceilingOut;
+        }
+    }
+}
+
+void SliceDistortTransformer::transform(std::vector<double>* left, std::vector<double>* right)
+{
+    for (unsigned p = 0; p < passes; ++p) {
+        SliceNormalizeTransformer normalize(1.0, channels);
+        normalize.transform(left, right);
+        // Channel count 2 on purpose: the filter then works on a mono loop too.
+        SliceFFTTransformer lowPass(0, 0.0, 0.0, filterEdge, filterSlope, 2);
+        lowPass.transform(left, right);
+        transformChannel(*left);
+        if (right)
+            transformChannel(*right);
+    }
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Plays a slice backwards.
+#include "SliceTransformer.h"
+
+#include <vector>
+
+class SliceReverseTransformer : public SliceTransformer<double> {
+public:
+    int channels = 2;
+
+    void transform(std::vector<double>* left, std::vector<double>* right) override;
+};
