@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -77,31 +78,34 @@ bool Wav16::read(const std::string& path)
 
     const size_t count = static_cast<size_t>(frames) * static_cast<size_t>(channels);
     if (count > 0) {
+        // libsndfile's 16-bit read of float data is near silence, and its
+        // scaling option normalises to the file's peak: float files are read
+        // at their real level and put on the 16-bit scale here.
+        const bool isFloat = isFloatSubtype(info.format);
+        // Read in blocks, so only dataIn itself grows with the file.
+        const sf_count_t block = 16384;
+        sf_count_t total = 0;
         try {
-            sf_count_t got = 0;
-            if (isFloatSubtype(info.format)) {
-                // libsndfile's 16-bit read of float data is near silence, and its
-                // scaling option normalises to the file's peak: read the real
-                // level and put it on the 16-bit scale ourselves.
-                std::vector<double> buffer(count);
-                got = sf_readf_double(file, buffer.data(), frames);
-                if (got != frames)
-                    return fail("frame mismatch");
-                dataIn.reserve(count);
-                for (double v : buffer)
-                    dataIn.push_back(SampleMath::toDouble(SampleMath::toShort(v * 32767.0)));
-            } else {
-                std::vector<short> buffer(count);
-                got = sf_readf_short(file, buffer.data(), frames);
-                if (got != frames)
-                    return fail("frame mismatch");
-                dataIn.reserve(count);
-                for (short v : buffer)
-                    dataIn.push_back(SampleMath::toDouble(v));
+            dataIn.reserve(count);
+            std::vector<short> shorts(isFloat ? 0 : static_cast<size_t>(block * channels));
+            std::vector<double> doubles(isFloat ? static_cast<size_t>(block * channels) : 0);
+            while (total < frames) {
+                const sf_count_t want = std::min(block, frames - total);
+                const sf_count_t got = isFloat ? sf_readf_double(file, doubles.data(), want)
+                                               : sf_readf_short(file, shorts.data(), want);
+                if (got <= 0)
+                    break;
+                const size_t n = static_cast<size_t>(got * channels);
+                for (size_t i = 0; i < n; ++i)
+                    dataIn.push_back(isFloat ? SampleMath::toDouble(SampleMath::toShort(doubles[i] * 32767.0))
+                                             : SampleMath::toDouble(shorts[i]));
+                total += got;
             }
         } catch (const std::bad_alloc&) {
             return fail("frame mismatch");
         }
+        if (total != frames)
+            return fail("frame mismatch");
     }
 
     if (dataIn.empty())

@@ -2,7 +2,8 @@
 # Builds vranker and runs every test: the normal build (engine and windows,
 # the windows under Xvfb), then the engine tests under AddressSanitizer with
 # UndefinedBehaviorSanitizer and under ThreadSanitizer.
-# JOBS sets the number of parallel build jobs (default: all cores).
+# JOBS sets the number of parallel build jobs (default: all cores). A test
+# binary that runs longer than ten minutes fails, so a hung test cannot stall CI.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
@@ -10,7 +11,7 @@ jobs=${JOBS:-$(nproc)}
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+ctest --test-dir build --output-on-failure --timeout 600 -j"$jobs"
 
 for san in address thread; do
   echo "== engine tests under the $san sanitizer"
@@ -18,10 +19,10 @@ for san in address thread; do
         -DVRANKER_SANITIZE="$san" >/dev/null
   cmake --build "build-$san" -j"$jobs" --target engine_tests
   if [ "$san" = thread ]; then
-    TSAN_OPTIONS="halt_on_error=1" ctest --test-dir "build-$san" --output-on-failure -L engine
+    TSAN_OPTIONS="halt_on_error=1" ctest --test-dir "build-$san" --output-on-failure --timeout 600 -L engine
   else
     ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1" \
-      ctest --test-dir "build-$san" --output-on-failure -L engine
+      ctest --test-dir "build-$san" --output-on-failure --timeout 600 -L engine
   fi
 done
 

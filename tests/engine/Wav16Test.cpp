@@ -222,13 +222,15 @@ TEST(Wav16, WriteRefusesWithoutRenderOrFolder)
     readAndCapture(wav, in, &ok);
     ASSERT_TRUE(ok);
     const std::string out = scratchDir() + "refuse-out.wav";
+    const std::string folder = scratchDir() + "no-such-folder";
+    Wav16 done = rendered({1, 2}, 2);
+    // Refusals are quiet: the caller tells the user.
+    testing::internal::CaptureStdout();
     EXPECT_FALSE(wav.write(out));
     EXPECT_FALSE(wav.writeSamples(out, {1, 2}));
-    EXPECT_FALSE(testfiles::fileExists(out));
-
-    Wav16 done = rendered({1, 2}, 2);
-    const std::string folder = scratchDir() + "no-such-folder";
     EXPECT_FALSE(done.write(folder + "/out.wav"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_FALSE(testfiles::fileExists(out));
     EXPECT_FALSE(testfiles::fileExists(folder));
 
     // An empty render still gives a valid file, without frames.

@@ -1,0 +1,18 @@
+#pragma once
+// The community requests behind the notebook's presets page. Each call
+// blocks until the reply has been read or the request has failed.
+#include <wx/string.h>
+
+class wxWindow;
+
+class PresetCommunity {
+public:
+    virtual ~PresetCommunity() = default;
+    // The preset list as community list text; false when the request fails.
+    virtual bool fetchPresetList(wxString& text) = 0;
+    // A preset's machine state, beginning with its input file; false on failure.
+    virtual bool downloadPreset(wxString& title, wxString& user, wxString& state) = 0;
+    // Runs the rating dialog for one preset; true when a rating was sent.
+    virtual bool ratePreset(wxWindow* parent, const wxString& title, wxString* author,
+                            wxString* passcode, wxString* email) = 0;
+};
