@@ -26,5 +26,5 @@ for san in address thread; do
   fi
 done
 
-# A short libFuzzer run over the file reader and the grid and chain texts.
+# A short libFuzzer run over the file reader, the grid and chain texts and the warp key.
 ./scripts/fuzz.sh 10
