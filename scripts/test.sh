@@ -26,5 +26,6 @@ for san in address thread; do
   fi
 done
 
-# A short libFuzzer run over the file reader, the grid and chain texts and the warp key.
+# A short libFuzzer run over the file reader, the grid and chain texts, the
+# warp key and whole renders.
 ./scripts/fuzz.sh 10
