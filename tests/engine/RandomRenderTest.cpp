@@ -281,6 +281,31 @@ TEST_P(RandomRender, RendersEveryRandomChainSafely)
         next = b.start + b.length;
     }
     EXPECT_EQ(next, slicer.dataOut.size());
+
+    // The slice preview's copy of one slice, faded at both ends.
+    const uint32_t index = static_cast<uint32_t>(uniform(0, static_cast<int>(c.slices)));
+    const uint32_t fade = uniform(0, 1) ? 128u : static_cast<uint32_t>(uniform(0, 5000));
+    std::vector<double> preview = {1.0};
+    const bool faded = slicer.getSlice(index, preview, fade);
+    if (index >= c.slices) {
+        EXPECT_FALSE(faded);
+        EXPECT_EQ(preview, std::vector<double>{1.0});
+    } else {
+        EXPECT_EQ(preview.size(), slicer.sliceBounds[index].length);
+        EXPECT_EQ(faded, preview.size() >= 3 * static_cast<size_t>(fade));
+        for (double v : preview)
+            ASSERT_TRUE(std::isfinite(v));
+    }
+
+    // Effects keep nothing from one call to the next: rendering the same
+    // lists again gives the same loop, sample for sample.
+    const std::vector<double> first = slicer.dataOut;
+    for (Probe* p : rowProbes)
+        p->cancelAtCall = -1;
+    ASSERT_TRUE(slicer.vrank(c.slices)) << message;
+    ASSERT_EQ(slicer.dataOut.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i)
+        ASSERT_EQ(slicer.dataOut[i], first[i]) << "sample " << i << " differs on the second render";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomRender, ::testing::Range(1u, 301u));
