@@ -99,7 +99,12 @@ TEST_P(RandomRender, RendersEveryRandomChainSafely)
     initCsoundOnce();
     std::mt19937 rng(GetParam());
     auto uniform = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    const effectchains::Pick pick = uniform;
+    // Settings sit at either end of their range half of the time: the ends
+    // are where effects misbehave.
+    const effectchains::Pick pick = [&uniform](int lo, int hi) {
+        const int end = uniform(0, 3);
+        return end == 0 ? lo : end == 1 ? hi : uniform(lo, hi);
+    };
 
     Case c;
     c.channels = uniform(1, 2);
