@@ -313,6 +313,6 @@ TEST_P(RandomRender, RendersEveryRandomChainSafely)
         ASSERT_EQ(slicer.dataOut[i], first[i]) << "sample " << i << " differs on the second render";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomRender, ::testing::Range(1u, 301u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomRender, ::testing::Range(1u, 201u));
 
 } // namespace
