@@ -64,7 +64,6 @@ struct Case {
     uint32_t slices;
     size_t frames;
     std::vector<int> map;
-    std::string description;
 };
 
 std::vector<double> makeSignal(std::mt19937& rng, size_t samples)
@@ -176,7 +175,8 @@ TEST_P(RandomRender, RendersEveryRandomChainSafely)
         effectchains::Pick finishingPick = pick;
         if (name == "match bpm") {
             // Keep the stretched loop within a few times the input, so the
-            // test stays quick: redraw until the target is that short.
+            // test stays quick: the tempo (the second value) is drawn from
+            // those fast enough for that.
             finishingPick = [&, draws = 0](int lo, int hi) mutable {
                 if (++draws != 2)
                     return uniform(lo, hi);
@@ -187,7 +187,7 @@ TEST_P(RandomRender, RendersEveryRandomChainSafely)
         auto* probe = new Probe(name,
                                 effectchains::makeFinishingEffect(name, finishingPick, c.channels,
                                                                   static_cast<unsigned>(slicer.dataIn.size())),
-                                &cancel, -1);
+                                &cancel, cancelling && uniform(0, 1) ? 1 : -1);
         ASSERT_TRUE(slicer.addFinishingTransformer(probe));
         finishingProbes.push_back(probe);
         chain << "; finishing " << name;
@@ -306,6 +306,8 @@ TEST_P(RandomRender, RendersEveryRandomChainSafely)
     // lists again gives the same loop, sample for sample.
     const std::vector<double> first = slicer.dataOut;
     for (Probe* p : rowProbes)
+        p->cancelAtCall = -1;
+    for (Probe* p : finishingProbes)
         p->cancelAtCall = -1;
     ASSERT_TRUE(slicer.vrank(c.slices)) << message;
     ASSERT_EQ(slicer.dataOut.size(), first.size());
