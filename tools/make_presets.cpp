@@ -188,7 +188,7 @@ std::vector<Preset> presets()
                      {"MasterFilterModulationTypesBox", 0},
                      {"MasterFilterModulationDepthSlider", 100},
                      {"MasterFilterModulationCheckbox", 1},
-                     {"MasterFilterResonanceSlider", 6}, {"MasterFilterResonanceCheckbox", 1},
+                     {"MasterFilterResonanceSlider", 3}, {"MasterFilterResonanceCheckbox", 1},
                      {"normalize", 1}}});
 
     // Everything at 11,025 Hz, the off-beats crushed to 6 bits, dull highs.
