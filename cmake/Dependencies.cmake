@@ -17,9 +17,9 @@ function(vranker_wx_target name libs)
   execute_process(COMMAND ${WX_CONFIG} --libs ${libs} OUTPUT_VARIABLE ldflags OUTPUT_STRIP_TRAILING_WHITESPACE)
   separate_arguments(cflags UNIX_COMMAND "${cflags}")
   separate_arguments(ldflags UNIX_COMMAND "${ldflags}")
-  # wxUSE_GUI=0 must not travel to the window libraries that link the engine;
-  # the engine sets it for itself.
-  list(FILTER cflags EXCLUDE REGEX "^-DwxUSE_GUI=0$")
+  # The base flags carry -DwxUSE_GUI=0, which would travel from the engine to
+  # every window library linking it; the engine sets it for itself instead.
+  list(REMOVE_ITEM cflags "-DwxUSE_GUI=0")
   add_library(${name} INTERFACE)
   target_compile_options(${name} INTERFACE ${cflags})
   target_link_options(${name} INTERFACE ${ldflags})
