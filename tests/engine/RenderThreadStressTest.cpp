@@ -92,6 +92,10 @@ TEST(RenderThreadStress, EditAndCancelCyclesAgainstARunningRender)
                 name, pick, 2, static_cast<unsigned>(slicer.dataIn.size()))));
         }
         message.clear();
+        // A cancel that comes before the render's first check leaves the last
+        // output in place (and the bounds that resetMapper emptied).
+        const std::vector<double> previousOut = slicer.dataOut;
+        const int previousState = slicer.getState();
 
         std::atomic<bool> gone{false};
         auto* thread = new CountedThread(&slicer, &state, &message, slices, &gone);
@@ -118,7 +122,12 @@ TEST(RenderThreadStress, EditAndCancelCyclesAgainstARunningRender)
         ASSERT_TRUE(waitUntil([&] { return gone.load(std::memory_order_acquire); }));
 
         // Done: the result is the GUI thread's to read.
-        if (slicer.getState() == WAV16_HAS_DATA_OUT) {
+        const bool untouched = cancelIt && slicer.getState() == previousState &&
+                               slicer.sliceBounds.empty() && slicer.dataOut == previousOut;
+        if (untouched) {
+            ++cancelled;
+            EXPECT_EQ(message, "");
+        } else if (slicer.getState() == WAV16_HAS_DATA_OUT) {
             ++finished;
             EXPECT_EQ(message, "");
             EXPECT_EQ(slicer.dataOut.size() % 2, 0u);
