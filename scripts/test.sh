@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds vranker and runs every test: the normal build (engine and windows,
 # the windows under Xvfb), then the engine tests under AddressSanitizer with
-# UndefinedBehaviorSanitizer and under ThreadSanitizer.
+# UndefinedBehaviorSanitizer and under ThreadSanitizer; a short fuzzing run sits
+# in between, so CTest's summary closes the output.
 # JOBS sets the number of parallel build jobs (default: all cores). A test
 # binary that runs longer than ten minutes fails, so a hung test cannot stall CI.
 set -euo pipefail
@@ -12,6 +13,10 @@ jobs=${JOBS:-$(nproc)}
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure --timeout 600 -j"$jobs"
+
+# A short libFuzzer run over the file reader, the grid and chain texts, the
+# warp key and whole renders.
+./scripts/fuzz.sh 10
 
 for san in address thread; do
   echo "== engine tests under the $san sanitizer"
@@ -26,6 +31,3 @@ for san in address thread; do
   fi
 done
 
-# A short libFuzzer run over the file reader, the grid and chain texts, the
-# warp key and whole renders.
-./scripts/fuzz.sh 10
