@@ -1,5 +1,7 @@
 #include "RealFFT.h"
 
+#include "SampleMath.h"
+
 #include <fftw3.h>
 
 #include <algorithm>
@@ -55,6 +57,16 @@ PlanPair plansFor(int n)
 bool RealFFT::isValidLength(int length)
 {
     return length >= 2 && (length & (length - 1)) == 0;
+}
+
+int RealFFT::paddedLength(std::size_t n)
+{
+    if (n == 0 || n > (1u << 29))
+        return 0;
+    const int size = SampleMath::nextPowerOfTwo(static_cast<int>(n));
+    if (!isValidLength(size) || static_cast<std::size_t>(size) < n)
+        return 0;
+    return size;
 }
 
 RealFFT::RealFFT(int length) : n_(length), in_(nullptr), out_(nullptr)

@@ -31,6 +31,9 @@ public:
     void rescale(double* x) const;
 
     static bool isValidLength(int length);
+    // The length a whole channel of n samples is padded to: the power of two
+    // above n, so a power-of-two n doubles. 0 when n is 0 or too long to pad.
+    static int paddedLength(std::size_t n);
 
 private:
     int n_;

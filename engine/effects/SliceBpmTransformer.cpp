@@ -19,11 +19,7 @@ void SliceBpmTransformer::transform(std::vector<double>* left, std::vector<doubl
         matchLength(*left);
     if (right)
         matchLength(*right);
-    SliceGateTransformer gate;
-    gate.count = static_cast<unsigned>((left ? left->size() : 0) + (right ? right->size() : 0));
-    gate.ramp = 64;
-    gate.channels = channels;
-    gate.transform(left, right);
+    SliceGateTransformer::closeChannels(left, right, channels);
 }
 
 void SliceBpmTransformer::matchLength(std::vector<double>& x) const

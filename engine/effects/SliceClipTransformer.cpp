@@ -30,8 +30,7 @@ void SliceClipTransformer::transform(std::vector<double>* left, std::vector<doub
     for (unsigned p = 0; p < passes; ++p) {
         SliceNormalizeTransformer normalize(0.99, channels);
         normalize.transform(left, right);
-        SliceFFTTransformer lowPass(0, 0.0, 0.0, filterEdge, filterSlope, 2);
-        lowPass.transform(left, right);
+        SliceFFTTransformer::lowPass(left, right, filterEdge, filterSlope);
         transformChannel(*left);
         if (right)
             transformChannel(*right);

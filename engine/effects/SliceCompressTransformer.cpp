@@ -10,10 +10,8 @@
 void SliceCompressTransformer::transformChannel(std::vector<double>& x) const
 {
     const size_t n = x.size();
-    if (n == 0 || n > (1u << 29))
-        return;
-    const int size = SampleMath::nextPowerOfTwo(static_cast<int>(n));
-    if (!RealFFT::isValidLength(size) || static_cast<size_t>(size) < n)
+    const int size = RealFFT::paddedLength(n);
+    if (size == 0)
         return;
     std::vector<double> s(static_cast<size_t>(size), 0.0);
     std::copy(x.begin(), x.end(), s.begin());
@@ -49,9 +47,6 @@ void SliceCompressTransformer::transform(std::vector<double>* left, std::vector<
         transformChannel(*right);
     SliceNormalizeTransformer normalize(1.0, channels);
     normalize.transform(left, right);
-    SliceGateTransformer gate;
-    gate.count = static_cast<unsigned>(right ? 2 * left->size() : left->size());
-    gate.ramp = 64;
-    gate.channels = channels;
-    gate.transform(left, right);
+    SliceGateTransformer::closeChannels(left, right, channels, 64,
+                                        static_cast<unsigned>(right ? 2 * left->size() : left->size()));
 }

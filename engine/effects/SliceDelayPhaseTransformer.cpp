@@ -32,9 +32,5 @@ void SliceDelayPhaseTransformer::transform(std::vector<double>* left, std::vecto
     transformChannel(*left);
     if (right)
         transformChannel(*right);
-    SliceGateTransformer gate;
-    gate.count = static_cast<unsigned>(left->size() + (right ? right->size() : 0));
-    gate.ramp = 64;
-    gate.channels = channels;
-    gate.transform(left, right);
+    SliceGateTransformer::closeChannels(left, right, channels);
 }

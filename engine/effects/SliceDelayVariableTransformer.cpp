@@ -1,6 +1,5 @@
 #include "SliceDelayVariableTransformer.h"
 
-#include "SampleMath.h"
 #include "SliceGateTransformer.h"
 #include "SliceNormalizeTransformer.h"
 
@@ -90,13 +89,7 @@ void SliceDelayVariableTransformer::transform(std::vector<double>* left, std::ve
     transformChannel(*left);
     if (right)
         transformChannel(*right);
-    if (SampleMath::getPeak(left, right) > 32767.0) {
-        SliceNormalizeTransformer normalize(1.0, channels);
-        normalize.transform(left, right);
-    }
-    SliceGateTransformer gate;
-    gate.count = static_cast<unsigned>(right ? 2 * left->size() : left->size());
-    gate.ramp = 64;
-    gate.channels = channels;
-    gate.transform(left, right);
+    SliceNormalizeTransformer::limitToFullScale(left, right, channels);
+    SliceGateTransformer::closeChannels(left, right, channels, 64,
+                                        static_cast<unsigned>(right ? 2 * left->size() : left->size()));
 }

@@ -27,9 +27,7 @@ void SliceDistortTransformer::transform(std::vector<double>* left, std::vector<d
     for (unsigned p = 0; p < passes; ++p) {
         SliceNormalizeTransformer normalize(1.0, channels);
         normalize.transform(left, right);
-        // Channel count 2 on purpose: the filter then works on a mono loop too.
-        SliceFFTTransformer lowPass(0, 0.0, 0.0, filterEdge, filterSlope, 2);
-        lowPass.transform(left, right);
+        SliceFFTTransformer::lowPass(left, right, filterEdge, filterSlope);
         transformChannel(*left);
         if (right)
             transformChannel(*right);

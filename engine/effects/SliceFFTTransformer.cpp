@@ -1,7 +1,6 @@
 #include "SliceFFTTransformer.h"
 
 #include "RealFFT.h"
-#include "SampleMath.h"
 #include "SliceGateTransformer.h"
 
 SliceFFTTransformer::SliceFFTTransformer(int type, double lowEdge, double lowSlope, double highEdge, double highSlope,
@@ -21,15 +20,20 @@ FilterCurve SliceFFTTransformer::curveFor(int type)
     }
 }
 
+void SliceFFTTransformer::lowPass(std::vector<double>* left, std::vector<double>* right, double highEdge,
+                                  double highSlope)
+{
+    SliceFFTTransformer pass(0, 0.0, 0.0, highEdge, highSlope, 2);
+    pass.transform(left, right);
+}
+
 void SliceFFTTransformer::filter(std::vector<double>& x, std::unique_ptr<RealFFT>& fft) const
 {
     const size_t n = x.size();
-    if (n == 0 || n > (1u << 29))
-        return;
     // Always padded, and a power of two doubles, so the filter's wrap-around
     // falls into the padding.
-    const int size = SampleMath::nextPowerOfTwo(static_cast<int>(n));
-    if (!RealFFT::isValidLength(size) || static_cast<size_t>(size) < n)
+    const int size = RealFFT::paddedLength(n);
+    if (size == 0)
         return;
     if (!fft || fft->length() != size)
         fft = std::make_unique<RealFFT>(size);
@@ -64,9 +68,5 @@ void SliceFFTTransformer::transform(std::vector<double>* left, std::vector<doubl
     filter(*left, fft);
     if (right)
         filter(*right, fft);
-    SliceGateTransformer gate;
-    gate.count = static_cast<unsigned>(left->size() + (right ? right->size() : 0));
-    gate.ramp = 64;
-    gate.channels = channels;
-    gate.transform(left, right);
+    SliceGateTransformer::closeChannels(left, right, channels);
 }

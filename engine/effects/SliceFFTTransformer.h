@@ -31,6 +31,10 @@ public:
     // highPassCurve for 1, bandPassCurve for 2, bandStopCurve for 3, else lowPassCurve.
     static FilterCurve curveFor(int type);
 
+    // The low pass that the clip and distortion passes run before shaping.
+    // Channel count 2 on purpose: the filter then works on a mono loop too.
+    static void lowPass(std::vector<double>* left, std::vector<double>* right, double highEdge, double highSlope);
+
 private:
     void filter(std::vector<double>& x, std::unique_ptr<RealFFT>& fft) const;
 };

@@ -132,9 +132,5 @@ void SliceFFTWindowedTransformer::transform(std::vector<double>* left, std::vect
     clip.filterSlope = 0.0;
     clip.channels = channels;
     clip.transform(left, right);
-    SliceGateTransformer gate;
-    gate.count = static_cast<unsigned>(left->size() + (right ? right->size() : 0));
-    gate.ramp = 64;
-    gate.channels = channels;
-    gate.transform(left, right);
+    SliceGateTransformer::closeChannels(left, right, channels);
 }

@@ -17,6 +17,23 @@ void SliceGateTransformer::transform(std::vector<double>* left, std::vector<doub
         transformChannel(*right);
 }
 
+void SliceGateTransformer::closeChannels(std::vector<double>* left, std::vector<double>* right, int channels,
+                                         unsigned ramp)
+{
+    closeChannels(left, right, channels, ramp,
+                  static_cast<unsigned>((left ? left->size() : 0) + (right ? right->size() : 0)));
+}
+
+void SliceGateTransformer::closeChannels(std::vector<double>* left, std::vector<double>* right, int channels,
+                                         unsigned ramp, unsigned count)
+{
+    SliceGateTransformer gate;
+    gate.count = count;
+    gate.ramp = ramp;
+    gate.channels = channels;
+    gate.transform(left, right);
+}
+
 void SliceGateTransformer::transformChannel(std::vector<double>& x) const
 {
     const size_t b = x.size();

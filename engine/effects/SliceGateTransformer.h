@@ -18,4 +18,12 @@ public:
     void transform(std::vector<double>* left, std::vector<double>* right) override;
     // A channel shorter than the ramp is left unchanged.
     void transformChannel(std::vector<double>& x) const;
+
+    // The closing step of many effects: runs a gate of this ramp over the
+    // channels as they now stand, its count their total length.
+    static void closeChannels(std::vector<double>* left, std::vector<double>* right, int channels,
+                              unsigned ramp = 64);
+    // The same with the count the caller works out.
+    static void closeChannels(std::vector<double>* left, std::vector<double>* right, int channels, unsigned ramp,
+                              unsigned count);
 };

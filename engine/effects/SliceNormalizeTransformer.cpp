@@ -21,3 +21,11 @@ void SliceNormalizeTransformer::transform(std::vector<double>* left, std::vector
             v *= factor;
     }
 }
+
+void SliceNormalizeTransformer::limitToFullScale(std::vector<double>* left, std::vector<double>* right, int channels)
+{
+    if (SampleMath::getPeak(left, right) > 32767.0) {
+        SliceNormalizeTransformer normalize(1.0, channels);
+        normalize.transform(left, right);
+    }
+}

@@ -11,11 +11,7 @@ void SliceRetriggerTransformer::transform(std::vector<double>* left, std::vector
         transformChannel(*left);
     if (right)
         transformChannel(*right);
-    SliceGateTransformer gate;
-    gate.count = static_cast<unsigned>((left ? left->size() : 0) + (right ? right->size() : 0));
-    gate.ramp = 128;
-    gate.channels = channels;
-    gate.transform(left, right);
+    SliceGateTransformer::closeChannels(left, right, channels, 128);
 }
 
 void SliceRetriggerTransformer::transformChannel(std::vector<double>& x) const
