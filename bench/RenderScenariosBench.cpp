@@ -11,6 +11,7 @@
 //      Csound effect (the reverb) per slice on 16 slices.
 //   5. 32 slices of a 10-second stereo loop with scenario 2's effects.
 #include "../tests/support/EffectChains.h"
+#include "DefaultLoop.h"
 #include "LoopSlicer.h"
 #include "WrapCSound.h"
 
@@ -18,13 +19,10 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cmath>
-#include <cstdio>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -35,25 +33,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string exeDir()
-{
-    char buf[4096];
-    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0)
-        return "./";
-    const std::string path(buf, static_cast<size_t>(n));
-    return path.substr(0, path.rfind('/') + 1);
-}
-
-std::string defaultLoopPath() { return exeDir() + "samples/Amen_Break.wav"; }
-
 // Seconds of one sox run over the default loop with reverb, a three-band
 // equaliser, a compander and normalisation, writing nothing: the best of
 // five runs, measured once per process. 0 when sox cannot be run.
 double soxSeconds()
 {
     static const double seconds = [] {
-        const std::string in = defaultLoopPath();
+        const std::string in = benchloop::defaultLoopPath();
         std::vector<std::string> args = {"sox", "-q", in, "-n", "reverb", "50", "50", "100",
                                          "equalizer", "500", "1q", "+5", "equalizer", "2000", "1q", "-3",
                                          "equalizer", "5000", "1q", "+2",
@@ -85,20 +71,7 @@ double soxSeconds()
 // samples folder is missing; `seconds` > 0 repeats it to that length.
 void loadLoop(LoopSlicer& slicer, double seconds = 0)
 {
-    if (!slicer.read(defaultLoopPath())) {
-        std::fprintf(stderr, "no samples/Amen_Break.wav beside the benchmark: rendering a synthetic loop\n");
-        const size_t frames = 155647;
-        slicer.channels = 2;
-        slicer.samplerate = 44100;
-        slicer.dataIn.resize(2 * frames);
-        for (size_t f = 0; f < frames; ++f) {
-            const double t = static_cast<double>(f) / 44100.0;
-            const double beat = std::exp(-30.0 * std::fmod(t, 0.4375));
-            slicer.dataIn[2 * f] = std::round(20000.0 * beat * std::sin(2 * M_PI * 80.0 * t));
-            slicer.dataIn[2 * f + 1] = std::round(15000.0 * beat * std::sin(2 * M_PI * 120.0 * t));
-        }
-        slicer.wav16State = WAV16_HAS_DATA_IN;
-    }
+    benchloop::loadDefaultLoop(slicer, 155647);
     if (seconds > 0) {
         const size_t want = static_cast<size_t>(seconds * slicer.samplerate) * static_cast<size_t>(slicer.channels);
         const std::vector<double> once = slicer.dataIn;
