@@ -1,19 +1,11 @@
 // Chain texts come from documents, presets and downloads: any text must split
 // into items without a separator, and the items must survive a round trip.
 #include "ChainText.h"
+#include "FuzzCheck.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
-
-namespace {
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,19 +1,11 @@
 // Grid texts come from documents, presets and downloads: any text must give
 // cells inside the grid, and the text forms must survive a round trip.
 #include "GridText.h"
+#include "FuzzCheck.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
-
-namespace {
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,19 +1,11 @@
 // Warp keys come from grids stored in documents and presets: any key must
 // reorder a sequence into a permutation that keeps every block together.
 #include "KeyPermutation.h"
+#include "FuzzCheck.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
-
-namespace {
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

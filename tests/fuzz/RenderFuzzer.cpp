@@ -4,6 +4,7 @@
 // must end without an error, with finite samples and a state that says
 // whether the output is valid.
 #include "EffectChains.h"
+#include "FuzzCheck.h"
 #include "LoopSlicer.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -11,17 +12,10 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-
 const std::vector<std::string>& engineNames(const std::vector<std::string>& all)
 {
     static std::vector<std::string> rows, finishing;

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the loop object's file reader and checks that a
 // read either fails cleanly or leaves a loop the render can rely on.
+#include "FuzzCheck.h"
 #include "Wav16.h"
 
 #include <unistd.h>
@@ -29,12 +30,6 @@ std::string scratchFile()
         });
     }
     return path;
-}
-
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
 }
 
 } // namespace
