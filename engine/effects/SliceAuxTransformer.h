@@ -9,7 +9,7 @@
 
 class SliceAuxTransformer : public SliceTransformer<double> {
 public:
-    wxString csdPath; // full path of the orchestra to run
+    wxString csdPath; // full path of the orchestra to run; a transform leaves its blanks as "__SP__"
     int32_t channels = 2;
 
     // Runs only on stereo loops, and only when the orchestra has two input and

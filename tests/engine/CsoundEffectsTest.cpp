@@ -105,6 +105,10 @@ TEST_F(CsoundEffectsTest, MissingOrchestraReportsInOrderAndLeavesAudioUnchanged)
              SliceAuxTransformer aux;
              aux.csdPath = wxString::FromUTF8(missingDir + "vranker_fx_aux.csd");
              aux.transform(l, r);
+             // The blank in "no csd" stays escaped in the field afterwards.
+             EXPECT_EQ(aux.csdPath, CsoundEffect::escapeBlanks(wxString::FromUTF8(missingDir)) +
+                                        "vranker_fx_aux.csd");
+             EXPECT_TRUE(aux.csdPath.Contains("__SP__"));
          },
          "!SliceAuxTransformer::transform()\n"},
         {"aux with no path",
