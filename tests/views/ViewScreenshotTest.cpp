@@ -14,17 +14,6 @@
 
 #include <cmath>
 
-namespace {
-
-wxString shotPath(const char* name)
-{
-    const wxString dir = wxFileName::GetCwd() + "/view-screenshots";
-    wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    return dir + "/" + name;
-}
-
-} // namespace
-
 TEST(ViewScreenshot, EachViewDrawsInATestFrame)
 {
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "views", wxPoint(0, 0), wxSize(640, 480));
@@ -59,9 +48,9 @@ TEST(ViewScreenshot, EachViewDrawsInATestFrame)
     const wxImage plotShot = viewtest::capture(plot);
     const wxImage frameShot = viewtest::capture(frame);
     ASSERT_TRUE(waveShot.IsOk());
-    EXPECT_TRUE(waveShot.SaveFile(shotPath("wave.png"), wxBITMAP_TYPE_PNG));
-    EXPECT_TRUE(plotShot.SaveFile(shotPath("plot.png"), wxBITMAP_TYPE_PNG));
-    EXPECT_TRUE(frameShot.SaveFile(shotPath("views.png"), wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(waveShot.SaveFile(viewtest::shotPath("view-screenshots", "wave.png"), wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(plotShot.SaveFile(viewtest::shotPath("view-screenshots", "plot.png"), wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(frameShot.SaveFile(viewtest::shotPath("view-screenshots", "views.png"), wxBITMAP_TYPE_PNG));
 
     // Left of x = 85 the wave view is background only.
     EXPECT_EQ(viewtest::darkPixels(waveShot, wxRect(0, 0, 80, waveShot.GetHeight())), 0);

@@ -4,6 +4,7 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/utils.h>
 #include <wx/window.h>
@@ -26,6 +27,14 @@ inline void destroyNow(wxWindow* frame)
 {
     frame->Hide();
     delete frame;
+}
+
+// A PNG path in the given folder under the working folder, made when missing.
+inline wxString shotPath(const char* folder, const char* name)
+{
+    const wxString dir = wxFileName::GetCwd() + "/" + folder;
+    wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    return dir + "/" + name;
 }
 
 // What the screen shows of a window's client area.
