@@ -47,6 +47,5 @@ void SliceCompressTransformer::transform(std::vector<double>* left, std::vector<
         transformChannel(*right);
     SliceNormalizeTransformer normalize(1.0, channels);
     normalize.transform(left, right);
-    SliceGateTransformer::closeChannels(left, right, channels, 64,
-                                        static_cast<unsigned>(right ? 2 * left->size() : left->size()));
+    SliceGateTransformer::closeChannels(left, right, channels);
 }

@@ -57,6 +57,5 @@ void SliceDelayTransformer::transform(std::vector<double>* left, std::vector<dou
     if (right)
         transformChannel(*right);
     SliceNormalizeTransformer::limitToFullScale(left, right, channels);
-    SliceGateTransformer::closeChannels(left, right, channels, 64,
-                                        static_cast<unsigned>(right ? 2 * left->size() : left->size()));
+    SliceGateTransformer::closeChannels(left, right, channels);
 }

@@ -90,6 +90,5 @@ void SliceDelayVariableTransformer::transform(std::vector<double>* left, std::ve
     if (right)
         transformChannel(*right);
     SliceNormalizeTransformer::limitToFullScale(left, right, channels);
-    SliceGateTransformer::closeChannels(left, right, channels, 64,
-                                        static_cast<unsigned>(right ? 2 * left->size() : left->size()));
+    SliceGateTransformer::closeChannels(left, right, channels);
 }

@@ -20,15 +20,8 @@ void SliceGateTransformer::transform(std::vector<double>* left, std::vector<doub
 void SliceGateTransformer::closeChannels(std::vector<double>* left, std::vector<double>* right, int channels,
                                          unsigned ramp)
 {
-    closeChannels(left, right, channels, ramp,
-                  static_cast<unsigned>((left ? left->size() : 0) + (right ? right->size() : 0)));
-}
-
-void SliceGateTransformer::closeChannels(std::vector<double>* left, std::vector<double>* right, int channels,
-                                         unsigned ramp, unsigned count)
-{
     SliceGateTransformer gate;
-    gate.count = count;
+    gate.count = static_cast<unsigned>((left ? left->size() : 0) + (right ? right->size() : 0));
     gate.ramp = ramp;
     gate.channels = channels;
     gate.transform(left, right);

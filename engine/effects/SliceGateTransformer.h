@@ -23,7 +23,4 @@ public:
     // channels as they now stand, its count their total length.
     static void closeChannels(std::vector<double>* left, std::vector<double>* right, int channels,
                               unsigned ramp = 64);
-    // The same with the count the caller works out.
-    static void closeChannels(std::vector<double>* left, std::vector<double>* right, int channels, unsigned ramp,
-                              unsigned count);
 };
