@@ -28,33 +28,11 @@ endfunction()
 vranker_wx_target(vranker_wxbase "base")
 if(VRANKER_GUI)
   vranker_wx_target(vranker_wxgui "core,base,adv,aui,html,media,net")
-  pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
-  pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 endif()
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 
 find_package(GTest REQUIRED)
 if(VRANKER_BENCH)
   find_package(benchmark REQUIRED)
 endif()
-
-# Collects a subsystem's sources: each folder adds its files without touching
-# any list here.
-function(vranker_sources out dir)
-  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
-  set(${out} ${found} PARENT_SCOPE)
-endfunction()
-
-# One static library per subsystem folder; a folder without sources yet gives
-# an interface library, so its dependants link the same way either way.
-function(vranker_library name dir)
-  vranker_sources(srcs ${dir})
-  if(srcs)
-    add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${dir})
-    target_link_libraries(${name} PUBLIC ${ARGN})
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${dir})
-    target_link_libraries(${name} INTERFACE ${ARGN})
-  endif()
-endfunction()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds vranker and runs every test: the normal build (engine and windows,
-# the windows under Xvfb), then the engine tests under AddressSanitizer with
+# the windows under Xvfb), then the engine and core tests under AddressSanitizer with
 # UndefinedBehaviorSanitizer and under ThreadSanitizer; a short fuzzing run sits
 # in between, so CTest's summary closes the output.
 # JOBS sets the number of parallel build jobs (default: all cores). A test
@@ -19,15 +19,15 @@ ctest --test-dir build --output-on-failure --timeout 600 -j"$jobs"
 ./scripts/fuzz.sh 10
 
 for san in address thread; do
-  echo "== engine tests under the $san sanitizer"
+  echo "== engine and core tests under the $san sanitizer"
   cmake -S . -B "build-$san" -DCMAKE_BUILD_TYPE=Debug -DVRANKER_GUI=OFF -DVRANKER_BENCH=OFF \
         -DVRANKER_SANITIZE="$san" >/dev/null
-  cmake --build "build-$san" -j"$jobs" --target engine_tests
+  cmake --build "build-$san" -j"$jobs"
   if [ "$san" = thread ]; then
-    TSAN_OPTIONS="halt_on_error=1" ctest --test-dir "build-$san" --output-on-failure --timeout 600 -L engine
+    TSAN_OPTIONS="halt_on_error=1" ctest --test-dir "build-$san" --output-on-failure --timeout 600 -L 'engine|core'
   else
     ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1" \
-      ctest --test-dir "build-$san" --output-on-failure --timeout 600 -L engine
+      ctest --test-dir "build-$san" --output-on-failure --timeout 600 -L 'engine|core'
   fi
 done
 
