@@ -1,5 +1,6 @@
 #include "EffectsGrid.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 EffectsGrid::EffectsGrid(wxWindow* parent, wxWindowID id, const std::vector<wxString>& effectNames,
@@ -9,6 +10,11 @@ EffectsGrid::EffectsGrid(wxWindow* parent, wxWindowID id, const std::vector<wxSt
       effectNames(effectNames)
 {
     SetColLabelSize(0);
+    // The toolkit's bold label font would clip the longer names in the 86-pixel labels.
+    wxFont labelFont = GetLabelFont();
+    labelFont.SetWeight(wxFONTWEIGHT_NORMAL);
+    labelFont.SetPointSize(std::min(labelFont.GetPointSize(), 8));
+    SetLabelFont(labelFont);
     for (std::size_t r = 0; r < effectNames.size(); ++r)
         SetRowLabelValue(static_cast<int>(r), effectNames[r]);
 }

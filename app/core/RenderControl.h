@@ -67,6 +67,9 @@ public:
     const wxString& getLastState() const { return lastState; }
     // A change is waiting for its background render.
     bool isChangePending() const { return stateChanged; }
+    // Renders the current state at a later check without a new history
+    // entry (an applied state whose render could not run at once).
+    void requestRender() { stateChanged = true; }
 
     bool isRunning() const;
     // Waits for a running background render in short steps, up to limit;

@@ -1,0 +1,219 @@
+#include "vrankerFrame.h"
+
+#include "ChainBox.h"
+#include "EffectsGrid.h"
+#include "MonochromeGrid.h"
+#include "ProgramFolders.h"
+#include "ProgressGrid.h"
+#include "ScopedLock.h"
+#include "SettingsBook.h"
+#include "WaveWindow.h"
+#include "WrapCSound.h"
+
+#include <wx/filename.h>
+#include <wx/grid.h>
+#include <wx/html/htmlwin.h>
+#include <wx/image.h>
+#include <wx/spinctrl.h>
+
+#include <cstdio>
+#include <exception>
+
+wxBEGIN_EVENT_TABLE(vrankerFrame, wxFrame)
+    EVT_CLOSE(vrankerFrame::OnClose)
+    EVT_TIMER(ID_STATE_TIMER, vrankerFrame::OnTimer)
+    EVT_IDLE(vrankerFrame::OnIdle)
+    EVT_UPDATE_UI_RANGE(ID_OPEN, ID_PLAY_VRANKED, vrankerFrame::OnUpdateFileCommands)
+    EVT_UPDATE_UI(wxID_UNDO, vrankerFrame::OnUpdateUndo)
+    EVT_UPDATE_UI(wxID_REDO, vrankerFrame::OnUpdateRedo)
+    EVT_UPDATE_UI_RANGE(ID_HELP, ID_CONTROLS, vrankerFrame::OnUpdateViewCommands)
+    EVT_MENU(ID_OPEN, vrankerFrame::OnOpen)
+    EVT_MENU(ID_SAVE, vrankerFrame::OnSave)
+    EVT_MENU(ID_SAVE_SONG, vrankerFrame::OnSaveSong)
+    EVT_MENU(ID_SHARE_PRESET, vrankerFrame::OnSharePreset)
+    EVT_MENU(ID_PLAY_VRANKED, vrankerFrame::OnPlayVranked)
+    EVT_MENU(ID_CLEAR_EFFECTS, vrankerFrame::OnClearEffects)
+    EVT_MENU(ID_LINK_EFFECTS, vrankerFrame::OnLinkEffects)
+    EVT_MENU(ID_LOOP, vrankerFrame::OnToggleLoop)
+    EVT_MENU(ID_PLAY_ORIGINAL, vrankerFrame::OnPlayOriginal)
+    EVT_MENU(ID_PAUSE, vrankerFrame::OnPause)
+    EVT_MENU(ID_HELP, vrankerFrame::OnToggleHelp)
+    EVT_MENU(ID_CONTROLS, vrankerFrame::OnToggleControls)
+    EVT_MENU(ID_TRANSPORT_ONLY, vrankerFrame::OnTransportOnly)
+    EVT_MENU(ID_ORIGINAL_ORDER, vrankerFrame::OnOriginalOrder)
+    EVT_MENU(ID_CLEAR_PATTERN, vrankerFrame::OnClearPattern)
+    EVT_MENU(ID_INVERT_ORDER, vrankerFrame::OnInvertOrder)
+    EVT_MENU(ID_SHUFFLE, vrankerFrame::OnShuffle)
+    EVT_MENU(ID_WARP, vrankerFrame::OnWarp)
+    EVT_MENU(ID_ROTATE_LEFT, vrankerFrame::OnRotateLeft)
+    EVT_MENU(ID_ROTATE_RIGHT, vrankerFrame::OnRotateRight)
+    EVT_MENU(ID_STOP, vrankerFrame::OnStop)
+    EVT_MENU(ID_RESTORE_PRESET, vrankerFrame::OnRestorePreset)
+    EVT_MENU(ID_LOAD_STATE, vrankerFrame::OnLoadMachineState)
+    EVT_MENU(ID_SAVE_STATE, vrankerFrame::OnSaveMachineState)
+    EVT_MENU(ID_TOGGLE_PLAY, vrankerFrame::OnTogglePlay)
+    EVT_MENU(ID_CHECK_UPDATES, vrankerFrame::OnCheckForUpdates)
+    EVT_MENU(wxID_EXIT, vrankerFrame::OnQuit)
+    EVT_MENU(wxID_UNDO, vrankerFrame::OnUndo)
+    EVT_MENU(wxID_REDO, vrankerFrame::OnRedo)
+    EVT_MENU(wxID_ABOUT, vrankerFrame::OnAbout)
+    EVT_MENU_RANGE(ID_FIRST_RECENT_FILE, ID_LAST_RECENT_FILE, vrankerFrame::OnFileHistory)
+    EVT_SPINCTRL(ID_SLICE_NO, vrankerFrame::OnSliceNoChanged)
+    EVT_SPINCTRL(ID_VOLUME, vrankerFrame::OnVolumeChanged)
+    EVT_AUI_PANE_CLOSE(vrankerFrame::OnPaneClose)
+    EVT_CHAR_HOOK(vrankerFrame::OnKeyDown)
+    EVT_GRID_LABEL_LEFT_CLICK(vrankerFrame::OnGridLabelClick)
+    EVT_DROP_FILES(vrankerFrame::OnDropFiles)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+constexpr int STATE_POLL_MS = 100;
+constexpr int ROW_HEIGHT = 16;
+constexpr int PROGRESS_COLUMN_WIDTH = 28;
+constexpr int WAVEFORM_HEIGHT = 75;
+
+} // namespace
+
+const std::vector<wxString>& vrankerFrame::effectRowNameList()
+{
+    static const std::vector<wxString> names = {
+        "master distort", "master filter", "master flanger", "master phaser", "master reverb",
+        "master aux",     "retrigger",     "reverse",        "tremolo",       "tap delay",
+        "lowpass",        "highpass",      "bandpass",       "bandstop",      "fade in",
+        "fade out",       "tapestop",      "bitcrush",       "downsample"};
+    return names;
+}
+
+const std::vector<wxString>& vrankerFrame::finishingNameList()
+{
+    static const std::vector<wxString> names = {
+        "master distort", "master filter", "master flanger", "master phaser", "master reverb",
+        "master aux",     "compress",      "loudness",       "enhance",       "eq",
+        "normalize",      "pitch",         "match bpm",      "declick",       "gate"};
+    return names;
+}
+
+vrankerFrame::vrankerFrame(wxWindow* parent, const wxString& title)
+    : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(1024, 768), wxDEFAULT_FRAME_STYLE, "frame")
+{
+    initCsoundOnce();
+    installAuxCsd();
+    DragAcceptFiles(true);
+
+    programFolder = getBaseDir();
+    inputFile = getSamplesDir() + "Amen_Break.wav";
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+
+    buildMenus();
+    buildStatusBar();
+    loadIcons();
+    buildToolbars();
+
+    const int n = sliceNoCtrl->GetValue();
+    mapGrid = new MonochromeGrid(this, wxID_ANY, n, n, ROW_HEIGHT, -1, true);
+    mapGrid->numberLabels();
+    finishingNames = finishingNameList();
+    effectRowNames = effectRowNameList();
+    effectsGrid = new EffectsGrid(this, wxID_ANY, effectRowNames, n, ROW_HEIGHT, -1, false);
+    progressGrid = new ProgressGrid(this, wxID_ANY, n, ROW_HEIGHT, PROGRESS_COLUMN_WIDTH);
+    progressGrid->showPosition(0);
+    waveformL = new WaveWindow(this, wxID_ANY, wxDefaultPosition, wxSize(-1, WAVEFORM_HEIGHT));
+    waveformR = new WaveWindow(this, wxID_ANY, wxDefaultPosition, wxSize(-1, WAVEFORM_HEIGHT));
+
+    auiManager.SetManagedWindow(this);
+    const int bookWidth = 17 * static_cast<int>(effectRowNames.size()) + 10;
+    settingsBook = new SettingsBook(this, this, wxID_ANY, effectsGrid, bookWidth, finishingNames);
+    settingsBook->setDefaultCommunityList();
+    helpWindow = new wxHtmlWindow(this, wxID_ANY, wxDefaultPosition, wxSize(bookWidth, -1),
+                                  wxHW_SCROLLBAR_AUTO, "htmlWindow");
+    addPanes();
+    DoLinkEffects();
+
+    // Without a configuration the first factory preset sets the start-up state.
+    if (!factoryPresetRestored)
+        loadFactoryPreset(0, false);
+    setMachineState(getMachineState(), false);
+
+    if (!controlsShown)
+        DoToggleControls();
+    DoToggleEffects();
+    showProgressPane();
+    DoToggleWaveforms();
+
+    history.reset(getMachineState());
+    if (controlsShown)
+        settingsBook->invalidatePreviews();
+    progressGrid->reset();
+
+    render = std::make_unique<RenderControl>(RenderControl::Sources{
+        [this] {
+            std::vector<int> pattern;
+            mapGrid->getPattern(pattern);
+            return pattern;
+        },
+        [this](LoopSlicer& loop) { buildEffectChains(loop); }});
+    try {
+        loopLoaded = DoOpen(render->loop(), inputFile);
+        if (loopLoaded)
+            updateTitle(inputFile);
+    } catch (const std::exception& e) {
+        std::printf("vrankerFrame c'tor: %s\n", e.what());
+        std::fflush(stdout);
+    }
+    render->setLastState(getMachineState());
+    auiManager.Update();
+
+    stateTimer = std::make_unique<wxTimer>(this, ID_STATE_TIMER);
+    stateTimer->Start(STATE_POLL_MS);
+}
+
+vrankerFrame::~vrankerFrame()
+{
+    closing = true;
+    if (stateTimer)
+        stateTimer->Stop();
+    // The render control's destructor waits for a worker that still runs.
+    if (render && !render->waitForThread()) {
+        std::printf("~vrankerFrame: waiting for the render to end\n");
+        std::fflush(stdout);
+    }
+    render.reset();
+    stateTimer.reset();
+    auiManager.UnInit();
+}
+
+void vrankerFrame::OnClose(wxCloseEvent&)
+{
+    for (const wxString& file : tempFiles)
+        if (wxFileName::FileExists(file))
+            wxRemoveFile(file);
+    Destroy();
+}
+
+void vrankerFrame::installAuxCsd()
+{
+    const wxString name = "vranker_fx_aux.csd";
+    auxCsdPath = getUserConfigDir() + name;
+    const wxString shipped = getCsdDir() + name;
+    // The user's copy is theirs to edit: it is never replaced.
+    if (!wxFileName::FileExists(auxCsdPath) && wxFileName::FileExists(shipped))
+        wxCopyFile(shipped, auxCsdPath, false);
+}
+
+void vrankerFrame::setPlaybackCompensation(int milliseconds)
+{
+    playbackCompensation = milliseconds;
+}
+
+void vrankerFrame::setStatus(const wxString& text, int field)
+{
+    SetStatusText(text, field);
+}
+
+void vrankerFrame::setStatusIfChanged(const wxString& text, int field)
+{
+    if (GetStatusBar() && GetStatusBar()->GetStatusText(field) != text)
+        SetStatusText(text, field);
+}
