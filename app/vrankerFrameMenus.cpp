@@ -26,6 +26,14 @@ const char* const ICON_FILES[] = {
     "warp.png",               "edit-clear-gs.png",        "stock_hyperlink.png",
 };
 
+// GTK's spin buttons carry two arrow buttons beside the entry and warn when
+// drawn smaller than that, so they keep their natural size.
+wxSpinCtrl* spinControl(wxWindow* parent, int id, int min, int max, int initial, const char* name)
+{
+    return new wxSpinCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, min, max,
+                          initial, name);
+}
+
 } // namespace
 
 void vrankerFrame::buildMenus()
@@ -130,8 +138,7 @@ void vrankerFrame::buildToolbars()
     toolbar->AddTool(ID_LOOP, "", icon("stock_repeat.png"), _("loop"), wxITEM_CHECK);
     // Labels take the width of their text: the theme's font does not fit a fixed width.
     toolbar->AddLabel(wxID_ANY, _("volume"));
-    volumeCtrl = new wxSpinCtrl(toolbar, ID_VOLUME, wxEmptyString, wxDefaultPosition, wxSize(48, 20),
-                                wxSP_ARROW_KEYS, 0, 10, 10, "volume");
+    volumeCtrl = spinControl(toolbar, ID_VOLUME, 0, 10, 10, "volume");
     toolbar->AddControl(volumeCtrl, _("volume"));
     toolbar->AddTool(ID_TRANSPORT_ONLY, "", icon("window_nofullscreen_gs.png"), _("transport only"),
                      wxITEM_CHECK);
@@ -143,8 +150,7 @@ void vrankerFrame::buildToolbars()
     mapToolbar->AddTool(ID_HELP, "", icon("stock_help-agent.png"), _("show/hide help"), wxITEM_CHECK);
     mapToolbar->AddSeparator();
     mapToolbar->AddLabel(wxID_ANY, _("slices"));
-    sliceNoCtrl = new wxSpinCtrl(mapToolbar, ID_SLICE_NO, wxEmptyString, wxDefaultPosition, wxSize(48, 20),
-                                 wxSP_ARROW_KEYS, 1, 32, lastSliceNo, "sliceNo");
+    sliceNoCtrl = spinControl(mapToolbar, ID_SLICE_NO, 1, 32, lastSliceNo, "sliceNo");
     mapToolbar->AddControl(sliceNoCtrl, _("slices"));
     mapToolbar->AddTool(ID_ORIGINAL_ORDER, "", icon("stock_draw-line.png"), _("original slice order"));
     mapToolbar->AddTool(ID_INVERT_ORDER, "", icon("stock_draw-line_r.png"), _("invert slice order"));

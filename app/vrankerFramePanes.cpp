@@ -15,6 +15,10 @@
 
 namespace {
 
+// The effects grid scrolls; a lower minimum than its 19 rows lets every pane
+// keep its place in a 768-pixel window with GTK's taller bars.
+constexpr int EFFECTS_MIN_HEIGHT = 6 * 16;
+
 // Every pane moves and docks on all sides with a border, and none floats.
 wxAuiPaneInfo pane(const char* name, const wxString& caption)
 {
@@ -43,8 +47,9 @@ void vrankerFrame::addPanes()
     const int slices = sliceNoCtrl->GetValue();
 
     auiManager.AddPane(toolbar, pane("toolbar", "toolbar").ToolbarPane().Gripper(false).Top().Layer(3).Row(0).Position(0));
+    // A second row: with GTK's spin buttons both bars do not fit the window's width side by side.
     auiManager.AddPane(mapToolbar,
-                       pane("mapToolbar", "mapToolbar").ToolbarPane().Gripper(false).Top().Layer(3).Row(0).Position(1));
+                       pane("mapToolbar", "mapToolbar").ToolbarPane().Gripper(false).Top().Layer(3).Row(1).Position(0));
     auiManager.AddPane(settingsBook, pane("settingsBook", _("controls"))
                                          .CaptionVisible(true)
                                          .Left().Layer(2).Row(0).Position(0)
@@ -70,7 +75,7 @@ void vrankerFrame::addPanes()
     auiManager.AddPane(effectsGrid, withProportion(pane("effectsGrid", "effects")
                                                        .CaptionVisible(false)
                                                        .Center().Layer(0).Row(0).Position(1)
-                                                       .MinSize(-1, 12 * rows)
+                                                       .MinSize(-1, EFFECTS_MIN_HEIGHT)
                                                        .Resizable(true)
                                                        .CloseButton(false)
                                                        .Hide(),
