@@ -2,9 +2,9 @@
 #include "vrankerFrame.h"
 
 #include <wx/app.h>
-#include <wx/image.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 class vrankerApp : public wxApp {
 public:
@@ -16,4 +16,14 @@ public:
     }
 };
 
-wxIMPLEMENT_APP(vrankerApp);
+wxIMPLEMENT_APP_NO_MAIN(vrankerApp);
+
+int main(int argc, char** argv)
+{
+    // Without a display the toolkit cannot start: say so in one line.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "vranker: no display to show the window on (DISPLAY is not set)\n");
+        return 1;
+    }
+    return wxEntry(argc, argv);
+}
