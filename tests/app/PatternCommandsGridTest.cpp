@@ -3,6 +3,7 @@
 // grids' own.
 #include "EffectsGrid.h"
 #include "MonochromeGrid.h"
+#include "EffectRowNames.h"
 #include "PatternCommands.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +14,7 @@
 
 namespace {
 
-const std::vector<wxString> rowNames = {"master distort", "master filter", "master flanger", "master phaser",
-                                        "master reverb",  "master aux",    "retrigger",      "reverse",
-                                        "tremolo",        "tap delay",     "lowpass",        "highpass",
-                                        "bandpass",       "bandstop",      "fade in",        "fade out",
-                                        "tapestop",       "bitcrush",      "downsample"};
+const std::vector<wxString>& rowNames = testrows::effectRowNames();
 
 class PatternCommandsGridTest : public ::testing::Test {
 protected:

@@ -1,3 +1,4 @@
+#include "EffectRowNames.h"
 #include "PatternCommands.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +9,7 @@ using namespace PatternCommands;
 
 namespace {
 
-const std::vector<wxString> rowNames = {"master distort", "master filter", "master flanger", "master phaser",
-                                        "master reverb",  "master aux",    "retrigger",      "reverse",
-                                        "tremolo",        "tap delay",     "lowpass",        "highpass",
-                                        "bandpass",       "bandstop",      "fade in",        "fade out",
-                                        "tapestop",       "bitcrush",      "downsample"};
+const std::vector<wxString>& rowNames = testrows::effectRowNames();
 
 EffectRows emptyRows()
 {
