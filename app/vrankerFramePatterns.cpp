@@ -3,12 +3,14 @@
 
 #include "EffectsGrid.h"
 #include "MonochromeGrid.h"
+#include "PatternCommands.h"
 #include "ProgressGrid.h"
+#include "SettingsBook.h"
+#include "WarpGrid.h"
 
 #include <wx/aui/auibar.h>
 #include <wx/spinctrl.h>
 
-#include <numeric>
 
 namespace {
 
@@ -21,32 +23,52 @@ bool linked(wxAuiToolBar* bar)
 
 void vrankerFrame::DoOriginalOrder(MonochromeGrid* grid)
 {
-    std::vector<int> pattern(static_cast<size_t>(grid->GetNumberCols()));
-    std::iota(pattern.begin(), pattern.end(), 0);
-    grid->setPattern(pattern);
+    grid->setPattern(PatternCommands::sourceOrder(static_cast<size_t>(grid->GetNumberCols())));
 }
 
 void vrankerFrame::DoInvertOrder(MonochromeGrid* grid)
 {
-    std::vector<int> pattern(static_cast<size_t>(grid->GetNumberCols()));
-    std::iota(pattern.rbegin(), pattern.rend(), 0);
-    grid->setPattern(pattern);
+    grid->setPattern(PatternCommands::invertedOrder(static_cast<size_t>(grid->GetNumberCols())));
 }
 
-void vrankerFrame::DoShuffle(MonochromeGrid*)
+void vrankerFrame::DoShuffle(MonochromeGrid* grid)
 {
-}
-
-void vrankerFrame::DoWarp(MonochromeGrid*)
-{
+    grid->setPattern(PatternCommands::shuffledOrder(static_cast<size_t>(grid->GetNumberCols())));
+    // The effects draw after the pattern, as a seeded run expects.
+    if (linked(mapToolbar))
+        shuffleEffects();
 }
 
 void vrankerFrame::shuffleEffects()
 {
+    PatternCommands::PatternGrids grids = PatternCommands::readGrids(*mapGrid, *effectsGrid);
+    grids.effects = PatternCommands::randomEffects(grids.effects, static_cast<size_t>(effectsGrid->GetNumberCols()));
+    PatternCommands::writeGrids(grids, {false, true}, *mapGrid, *effectsGrid);
+}
+
+void vrankerFrame::DoWarp(MonochromeGrid* grid)
+{
+    std::string key;
+    settingsBook->warpGrid->getWarpKey(key);
+    if (key.empty())
+        return;
+    std::vector<int> pattern;
+    grid->getPattern(pattern);
+    grid->setPattern(PatternCommands::warped(key, pattern));
+    if (linked(mapToolbar))
+        warpEffects();
 }
 
 void vrankerFrame::warpEffects()
 {
+    std::string key;
+    settingsBook->warpGrid->getWarpKey(key);
+    if (key.empty())
+        return;
+    PatternCommands::PatternGrids grids = PatternCommands::readGrids(*mapGrid, *effectsGrid);
+    grids.effects = PatternCommands::warpedEffects(key, grids.effects,
+                                                   static_cast<size_t>(effectsGrid->GetNumberCols()));
+    PatternCommands::writeGrids(grids, {false, true}, *mapGrid, *effectsGrid);
 }
 
 void vrankerFrame::DoLinkEffects()

@@ -3,6 +3,9 @@
 
 #include "ProgramFolders.h"
 #include "ProgressGrid.h"
+#include "WarpGrid.h"
+
+#include <algorithm>
 
 #include <wx/aui/auibar.h>
 #include <wx/menu.h>
@@ -196,4 +199,65 @@ TEST_F(FrameTest, ScreenshotOfTheWholeWindow)
     frame->DoTransportOnly();
     ASSERT_TRUE(xshot::root(xshot::path("app-screenshots", "transport-only.png")));
     frame->DoTransportOnly();
+}
+
+TEST_F(FrameTest, PatternCommandsMoveTheEffectsOnlyWhileLinked)
+{
+    frame->getSliceNoCtrl()->SetValue(8);
+    frame->DoSliceNoChanged();
+    EffectsGrid* effects = frame->getEffectsGrid();
+    auto pattern = [&] {
+        std::vector<int> p;
+        frame->getMapGrid()->getPattern(p);
+        return p;
+    };
+    auto reverse = [&] {
+        std::vector<unsigned> on;
+        effects->getEffectSlices("reverse", on);
+        return on;
+    };
+    command(frame, ID_ORIGINAL_ORDER);
+    effects->setEffectSlices("reverse", {0});
+    command(frame, ID_ROTATE_RIGHT);
+    EXPECT_EQ(pattern(), (std::vector<int>{7, 0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(reverse(), std::vector<unsigned>{1});
+
+    command(frame, ID_LINK_EFFECTS); // unlinked from here on
+    command(frame, ID_ROTATE_LEFT);
+    EXPECT_EQ(pattern(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(reverse(), std::vector<unsigned>{1});
+    command(frame, ID_INVERT_ORDER);
+    EXPECT_EQ(pattern(), (std::vector<int>{7, 6, 5, 4, 3, 2, 1, 0}));
+    command(frame, ID_CLEAR_PATTERN);
+    EXPECT_EQ(pattern(), std::vector<int>(8, -1));
+    EXPECT_EQ(reverse(), std::vector<unsigned>{1});
+    command(frame, ID_CLEAR_EFFECTS);
+    EXPECT_TRUE(reverse().empty());
+
+    // A warp by the notebook's warp pattern; with linking the effects follow their slices.
+    command(frame, ID_LINK_EFFECTS);
+    command(frame, ID_ORIGINAL_ORDER);
+    effects->setEffectSlices("reverse", {0});
+    frame->getSettingsBook()->warpGrid->applyOperation(1);
+    std::string key;
+    frame->getSettingsBook()->warpGrid->getWarpKey(key);
+    ASSERT_FALSE(key.empty());
+    command(frame, ID_WARP);
+    const std::vector<int> warped = pattern();
+    EXPECT_NE(warped, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    const auto slice0 = std::find(warped.begin(), warped.end(), 0) - warped.begin();
+    EXPECT_EQ(reverse(), std::vector<unsigned>{static_cast<unsigned>(slice0)});
+
+    // Growing keeps the cells and leaves the added columns empty; shrinking drops the last ones.
+    frame->getSliceNoCtrl()->SetValue(12);
+    frame->DoSliceNoChanged();
+    std::vector<int> grown = pattern();
+    ASSERT_EQ(grown.size(), 12u);
+    EXPECT_TRUE(std::equal(warped.begin(), warped.end(), grown.begin()));
+    EXPECT_EQ(grown[11], -1);
+    EXPECT_EQ(frame->getProgressGrid()->GetNumberCols(), 12);
+    frame->getSliceNoCtrl()->SetValue(3);
+    frame->DoSliceNoChanged();
+    EXPECT_EQ(frame->getMapGrid()->GetNumberRows(), 3);
+    EXPECT_EQ(effects->GetNumberCols(), 3);
 }
