@@ -97,15 +97,6 @@ constexpr int NO_SWEEP = 2;
 constexpr int NO_LFO = 6;
 
 // Items are compared with the names as the user sees them.
-template <typename Row, size_t N>
-const Row* findName(const Row (&table)[N], const wxString& item)
-{
-    for (const Row& row : table)
-        if (item == wxGetTranslation(row.name))
-            return &row;
-    return nullptr;
-}
-
 template <typename Table>
 std::vector<wxString> translatedNames(const Table& table)
 {
@@ -113,6 +104,23 @@ std::vector<wxString> translatedNames(const Table& table)
     for (const auto& row : table)
         names.push_back(wxGetTranslation(row.name));
     return names;
+}
+
+// An effect whose only setting is the loop's channel count.
+template <typename T>
+std::unique_ptr<SliceTransformer<double>> withChannels(int channels)
+{
+    auto e = std::make_unique<T>();
+    e->channels = channels;
+    return e;
+}
+
+// The row of the first label equal to item, or null.
+template <typename Row, size_t N>
+const Row* findName(const Row (&table)[N], const std::vector<wxString>& labels, const wxString& item)
+{
+    const auto at = std::find(labels.begin(), labels.end(), item);
+    return at == labels.end() ? nullptr : &table[at - labels.begin()];
 }
 
 // An entry of a selection table, or fallback for an index outside it.
@@ -134,7 +142,10 @@ std::vector<wxString> EffectChainBuilder::finishingNames()
     return translatedNames(FINISHING);
 }
 
-EffectChainBuilder::EffectChainBuilder(const Snapshot& snapshot) : snapshot(snapshot) {}
+EffectChainBuilder::EffectChainBuilder(const Snapshot& snapshot)
+    : snapshot(snapshot), rowLabels(effectRowNames()), finishingLabels(finishingNames())
+{
+}
 
 EffectChains EffectChainBuilder::build() const
 {
@@ -150,7 +161,7 @@ EffectChains EffectChainBuilder::build() const
 
 std::unique_ptr<SliceTransformerEntry> EffectChainBuilder::sliceEntry(const wxString& item) const
 {
-    const RowName* row = findName(ROWS, item);
+    const RowName* row = findName(ROWS, rowLabels, item);
     if (!row)
         return nullptr;
     // The effects grid answers for the first row of that name.
@@ -166,7 +177,7 @@ std::unique_ptr<SliceTransformerEntry> EffectChainBuilder::sliceEntry(const wxSt
 
 std::unique_ptr<SliceTransformer<double>> EffectChainBuilder::finishingEffect(const wxString& item) const
 {
-    const FinishingName* name = findName(FINISHING, item);
+    const FinishingName* name = findName(FINISHING, finishingLabels, item);
     if (!name || !isOn(name->enabledBy))
         return nullptr;
     return makeEffect(name->effect);
@@ -259,11 +270,7 @@ std::unique_ptr<SliceTransformer<double>> EffectChainBuilder::makeEffect(Effect 
         e->channels = channels;
         return e;
     }
-    case Effect::Reverse: {
-        auto e = std::make_unique<SliceReverseTransformer>();
-        e->channels = channels;
-        return e;
-    }
+    case Effect::Reverse: return withChannels<SliceReverseTransformer>(channels);
     case Effect::Tremolo: return makeTremolo();
     case Effect::TapDelay: return makeTapDelay();
     case Effect::Lowpass:
@@ -278,11 +285,7 @@ std::unique_ptr<SliceTransformer<double>> EffectChainBuilder::makeEffect(Effect 
         return makeSpectral(3, Ctl::bsBandLo, Ctl::bsSlopeLo, Ctl::bsBandHi, Ctl::bsSlopeHi);
     case Effect::FadeIn: return makeFade(0, Ctl::fadeInRange, Ctl::fadeInType);
     case Effect::FadeOut: return makeFade(1, Ctl::fadeOutRange, Ctl::fadeOutType);
-    case Effect::Tapestop: {
-        auto e = std::make_unique<SliceTapestopTransformer>();
-        e->channels = channels;
-        return e;
-    }
+    case Effect::Tapestop: return withChannels<SliceTapestopTransformer>(channels);
     case Effect::Bitcrush: {
         static const double LEVELS[] = {15.0, 63.0, 255.0, 1023.0};
         auto e = std::make_unique<SliceBitCrushTransformer>();
@@ -308,11 +311,7 @@ std::unique_ptr<SliceTransformer<double>> EffectChainBuilder::makeEffect(Effect 
     }
     case Effect::Loudness:
         return makeSpectral(3, Ctl::loudBandLo, Ctl::loudSlopeLo, Ctl::loudBandHi, Ctl::loudSlopeHi);
-    case Effect::Enhance: {
-        auto e = std::make_unique<SliceEnhanceTransformer>();
-        e->channels = channels;
-        return e;
-    }
+    case Effect::Enhance: return withChannels<SliceEnhanceTransformer>(channels);
     case Effect::Eq: {
         auto e = std::make_unique<SliceEqTransformer>();
         e->lowGain = percent(Ctl::eqLowGainSlider);
@@ -335,11 +334,7 @@ std::unique_ptr<SliceTransformer<double>> EffectChainBuilder::makeEffect(Effect 
         e->targetLength = SliceBpmTransformer::lengthOfBeats(e->beats, e->bpm);
         return e;
     }
-    case Effect::Declick: {
-        auto e = std::make_unique<SliceDeclickTransformer>();
-        e->channels = channels;
-        return e;
-    }
+    case Effect::Declick: return withChannels<SliceDeclickTransformer>(channels);
     case Effect::Gate: {
         auto e = std::make_unique<SliceGateTransformer>();
         e->count = snapshot.inputSamples;

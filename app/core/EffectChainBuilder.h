@@ -88,4 +88,7 @@ private:
     double hz(settings::Ctl c) const;
 
     const Snapshot& snapshot;
+    // The names as this build compares them, in table order.
+    std::vector<wxString> rowLabels;
+    std::vector<wxString> finishingLabels;
 };
