@@ -1,6 +1,7 @@
 #include "vrankerFrame.h"
 
 #include "ChainBox.h"
+#include "EffectChainBuilder.h"
 #include "EffectsGrid.h"
 #include "MonochromeGrid.h"
 #include "ProgramFolders.h"
@@ -75,25 +76,6 @@ constexpr int WAVEFORM_HEIGHT = 75;
 
 } // namespace
 
-const std::vector<wxString>& vrankerFrame::effectRowNameList()
-{
-    static const std::vector<wxString> names = {
-        "master distort", "master filter", "master flanger", "master phaser", "master reverb",
-        "master aux",     "retrigger",     "reverse",        "tremolo",       "tap delay",
-        "lowpass",        "highpass",      "bandpass",       "bandstop",      "fade in",
-        "fade out",       "tapestop",      "bitcrush",       "downsample"};
-    return names;
-}
-
-const std::vector<wxString>& vrankerFrame::finishingNameList()
-{
-    static const std::vector<wxString> names = {
-        "master distort", "master filter", "master flanger", "master phaser", "master reverb",
-        "master aux",     "compress",      "loudness",       "enhance",       "eq",
-        "normalize",      "pitch",         "match bpm",      "declick",       "gate"};
-    return names;
-}
-
 vrankerFrame::vrankerFrame(wxWindow* parent, const wxString& title)
     : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(1024, 768), wxDEFAULT_FRAME_STYLE, "frame")
 {
@@ -114,8 +96,8 @@ vrankerFrame::vrankerFrame(wxWindow* parent, const wxString& title)
     const int n = sliceNoCtrl->GetValue();
     mapGrid = new MonochromeGrid(this, wxID_ANY, n, n, ROW_HEIGHT, -1, true);
     mapGrid->numberLabels();
-    finishingNames = finishingNameList();
-    effectRowNames = effectRowNameList();
+    finishingNames = EffectChainBuilder::finishingNames();
+    effectRowNames = EffectChainBuilder::effectRowNames();
     effectsGrid = new EffectsGrid(this, wxID_ANY, effectRowNames, n, ROW_HEIGHT, -1, false);
     progressGrid = new ProgressGrid(this, wxID_ANY, n, ROW_HEIGHT, PROGRESS_COLUMN_WIDTH);
     progressGrid->showPosition(0);

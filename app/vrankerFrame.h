@@ -116,9 +116,6 @@ public:
     // How long a command waits for a running render before it gives up.
     std::chrono::milliseconds waitLimit = RenderControl::WAIT_LIMIT;
 
-    static const std::vector<wxString>& effectRowNameList();
-    static const std::vector<wxString>& finishingNameList();
-
 private:
     // Construction, split by role.
     void buildMenus();

@@ -1,7 +1,11 @@
 // The main window's change polling and render control.
 #include "vrankerFrame.h"
 
+#include "ChainBox.h"
+#include "EffectChainBuilder.h"
+#include "EffectsGrid.h"
 #include "MonochromeGrid.h"
+#include "SettingsBook.h"
 #include "ScopedLock.h"
 
 #include <wx/spinctrl.h>
@@ -73,7 +77,20 @@ void vrankerFrame::OnUpdateFileCommands(wxUpdateUIEvent& event)
 void vrankerFrame::buildEffectChains(LoopSlicer& loop)
 {
     ScopedLock lock(&criticalSection, &lockDepth);
-    loop.clearTransformers();
+    EffectChainBuilder::Snapshot snapshot;
+    for (int c = 0; c < settings::CONTROL_COUNT; ++c)
+        snapshot.controls[static_cast<size_t>(c)] = settingsBook->controlValue(static_cast<settings::Ctl>(c));
+    for (const wxString& name : effectRowNames) {
+        std::vector<unsigned> on;
+        effectsGrid->getEffectSlices(name, on);
+        snapshot.effectRows.emplace_back(name, std::move(on));
+    }
+    settingsBook->effectsChainBox->getItems(snapshot.effectsChain);
+    settingsBook->finishingChainBox->getItems(snapshot.finishingChain);
+    snapshot.channels = loop.channels;
+    snapshot.inputSamples = static_cast<unsigned>(loop.dataIn.size());
+    snapshot.auxCsdPath = auxCsdPath;
+    EffectChainBuilder::assemble(snapshot, loop);
     if (onChainsBuilt)
         onChainsBuilt(loop);
 }

@@ -3,7 +3,7 @@
 // grids' own.
 #include "EffectsGrid.h"
 #include "MonochromeGrid.h"
-#include "EffectRowNames.h"
+#include "EffectChainBuilder.h"
 #include "PatternCommands.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::vector<wxString>& rowNames = testrows::effectRowNames();
+const std::vector<wxString>& rowNames = EffectChainBuilder::effectRowNames();
 
 class PatternCommandsGridTest : public ::testing::Test {
 protected:

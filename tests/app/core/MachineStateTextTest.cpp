@@ -1,4 +1,5 @@
 #include "ControlTable.h"
+#include "EffectChainBuilder.h"
 #include "MachineStateText.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +12,7 @@ const wxString SAMPLES = "/opt/vranker/samples/";
 
 std::vector<wxString> rowNames()
 {
-    return {"master distort", "master filter", "master flanger", "master phaser", "master reverb",
-            "master aux", "retrigger", "reverse", "tremolo", "tap delay", "lowpass", "highpass",
-            "bandpass", "bandstop", "fade in", "fade out", "tapestop", "bitcrush", "downsample"};
+    return EffectChainBuilder::effectRowNames();
 }
 
 // A four-slice state with the reverse row on at column 1 and the tremolo row at column 3.

@@ -1,4 +1,4 @@
-#include "EffectRowNames.h"
+#include "EffectChainBuilder.h"
 #include "PatternCommands.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@ using namespace PatternCommands;
 
 namespace {
 
-const std::vector<wxString>& rowNames = testrows::effectRowNames();
+const std::vector<wxString>& rowNames = EffectChainBuilder::effectRowNames();
 
 EffectRows emptyRows()
 {
