@@ -217,10 +217,10 @@ struct Canvas {
     }
 
     // Filled with one colour and outlined with another, the outline centred on the edge.
-    void fillOutlined(const Shape& s, Colour fill, Colour edge, double width)
+    void fillOutlined(const Shape& s, Colour fill, Colour border, double width)
     {
         paint(s, fill);
-        paint(outline(s, width), edge);
+        paint(outline(s, width), border);
     }
 };
 
