@@ -197,9 +197,13 @@ void vrankerFrame::OnAbout(wxCommandEvent&)
     info.SetVersion("1.1.6");
     info.SetDescription(
         _("The vranker developers\n\n"
-          "Built with wxWidgets (wxwidgets.org), Csound (csound.com), libsndfile (libsndfile.github.io), "
-          "FFTW (fftw.org) in place of FFTReal, and madplay (underbit.com) for MP3 files.\n"
-          "Tool-bar icons, the warp icon and the sample loops are made by the vranker developers."));
+          "wxWidgets by Julian Smart, Vadim Zeitlin and others: https://www.wxwidgets.org\n"
+          "Csound by Barry Vercoe, John ffitch and others: https://csound.com\n"
+          "libsndfile by Erik de Castro Lopo: https://libsndfile.github.io/libsndfile\n"
+          "FFTW, in place of FFTReal, by Matteo Frigo and Steven G. Johnson: https://www.fftw.org\n"
+          "madplay, the MP3 decoder, by Robert Leslie: https://www.underbit.com/products/mad\n"
+          "Tool-bar icons and the warp icon: drawn for vranker by its developers\n"
+          "Sample loops: synthesised for vranker by its developers"));
     info.SetCopyright("(c) the vranker developers");
     info.AddDeveloper("The vranker developers <dev@vranker.invalid>");
     info.AddDeveloper("vranker maintainers <maintainers@vranker.invalid>");
