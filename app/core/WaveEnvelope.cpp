@@ -11,15 +11,19 @@ void WaveEnvelope::walk(const std::vector<double>& dataOut, int channels, int ch
                         std::vector<double>& points)
 {
     points.clear();
+    // The level of a point is taken from the largest magnitude: the same
+    // value as the largest level, since the level only grows with it.
     double peak = 0.0;
-    for (size_t frame = 0; frame < frames; ++frame) {
-        const double magnitude = std::fabs(dataOut[frame * channels + channel]);
-        const double v = magnitude > 32767.0 ? 1.0 : magnitude / 32767.0;
-        if (v > peak)
-            peak = v;
-        if (frame > 0 && frame % step == 0) {
-            points.push_back(peak);
+    size_t next = step;
+    const double* sample = dataOut.data() + channel;
+    for (size_t frame = 0; frame < frames; ++frame, sample += channels) {
+        const double magnitude = std::fabs(*sample);
+        if (magnitude > peak)
+            peak = magnitude;
+        if (frame == next) {
+            points.push_back(peak > 32767.0 ? 1.0 : peak / 32767.0);
             peak = 0.0;
+            next += step;
         }
     }
 }
