@@ -14,6 +14,9 @@ MediaCtrlPlayer::MediaCtrlPlayer(wxWindow* parent, wxWindowID id, const wxString
         std::printf("MediaCtrlPlayer: can't create media control %i\n", id);
         std::fflush(stdout);
     } else {
+        // Audio only: the control has nothing to show, and the second one is
+        // no pane of the layout, so neither covers the window.
+        control->Hide();
         ctrl = control;
         control->Bind(wxEVT_MEDIA_LOADED, &MediaCtrlPlayer::onLoaded, this);
         control->Bind(wxEVT_MEDIA_STATECHANGED, &MediaCtrlPlayer::onStateChanged, this);

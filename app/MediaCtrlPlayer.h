@@ -16,7 +16,7 @@ public:
     static constexpr int loadTimeoutMs = 5000;
     static constexpr const char* unavailableMessage = "can't start audio playback";
 
-    // Creates the control as a child of parent; check isCreated().
+    // Creates the control, hidden, as a child of parent; check isCreated().
     MediaCtrlPlayer(wxWindow* parent, wxWindowID id, const wxString& name = "mediaCtrl");
     // Stops and destroys the control (when its parent has not already).
     ~MediaCtrlPlayer() override;

@@ -69,7 +69,11 @@ struct Events : PlayerListener {
 
 class MediaCtrlPlayerTest : public ::testing::Test {
 protected:
-    void SetUp() override { frame = new wxFrame(nullptr, wxID_ANY, "media"); }
+    void SetUp() override
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "media");
+        frame->Show();
+    }
     void TearDown() override
     {
         frame->Destroy();
@@ -87,6 +91,7 @@ TEST_F(MediaCtrlPlayerTest, PlaysAWavToItsEnd)
     MediaCtrlPlayer player(frame, 31);
     ASSERT_TRUE(player.isCreated());
     EXPECT_EQ(player.getControl()->GetName(), "mediaCtrl");
+    EXPECT_FALSE(player.getControl()->IsShown());
     EXPECT_EQ(player.getId(), 31);
     Events events;
     player.setListener(&events);
