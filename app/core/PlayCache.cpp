@@ -8,9 +8,9 @@ wxString PlayCache::find(const wxString& state) const
     return it == files.end() ? wxString() : it->second;
 }
 
-bool PlayCache::add(const wxString& state, const wxString& file)
+bool PlayCache::add(const wxString& state, const wxString& renderedFrom, const wxString& file)
 {
-    if (!isRenderedFrom(state) || file.empty())
+    if (state.empty() || renderedFrom != state || file.empty())
         return false;
     files[state] = file;
     return true;
@@ -34,5 +34,4 @@ void PlayCache::clear()
         std::remove(entry.second.fn_str());
     }
     files.clear();
-    rendered.clear();
 }

@@ -6,6 +6,7 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
 #include <map>
 #include <vector>
 
@@ -15,28 +16,22 @@ public:
     // must outlive the cache.
     explicit PlayCache(std::vector<wxString>& tempFiles) : tempFiles(tempFiles) {}
 
-    // The loop object's output: a render that starts replaces it, one that
-    // succeeds holds the state it was started from.
-    void renderStarted() { rendered.clear(); }
-    void renderSucceeded(const wxString& state) { rendered = state; }
-    bool isRenderedFrom(const wxString& state) const { return !rendered.empty() && rendered == state; }
-
     // The file holding state's render; empty when there is none.
     wxString find(const wxString& state) const;
     // A new name for the output about to be written.
     TempWav reserve() { return TempWav::reserve(tempFiles); }
-    // Stores file under state once it was written and loaded; refused when
-    // the output was not rendered from state.
-    bool add(const wxString& state, const wxString& file);
+    // Stores file under state once it was written and loaded. renderedFrom
+    // is the state the written output was rendered from (empty when unknown):
+    // any other than state is refused, so no state plays another's render.
+    bool add(const wxString& state, const wxString& renderedFrom, const wxString& file);
     // Whether path is one of the stored files (a player may be holding it).
     bool holds(const wxString& path) const;
-    // Forgets every entry and the rendered state and removes the stored
-    // files: for a new open. Stop playback first when holds() the loaded file.
+    // Forgets every entry and removes the stored files: for a new open. Stop
+    // playback first when holds() the file the players have loaded.
     void clear();
     size_t size() const { return files.size(); }
 
 private:
     std::vector<wxString>& tempFiles;
     std::map<wxString, wxString> files;
-    wxString rendered;
 };

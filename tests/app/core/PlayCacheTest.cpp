@@ -56,25 +56,22 @@ TEST(PlayCache, OneFilePerRenderedStateUntilAnOpenClearsIt)
     const wxString stateB = "fileIn=/loops/a.wav|sliceNo=8";
     EXPECT_TRUE(cache.find(stateA).empty());
 
-    cache.renderSucceeded(stateA);
     const TempWav wavA = cache.reserve();
     writeFile(wavA);
-    ASSERT_TRUE(cache.add(stateA, wavA.wide));
+    ASSERT_TRUE(cache.add(stateA, stateA, wavA.wide));
     EXPECT_EQ(cache.find(stateA), wavA.wide);
     EXPECT_TRUE(cache.find(stateB).empty());
 
-    // The output of A is never stored as B's.
+    // The output of A (or of a render still unknown) is never stored as B's.
     const TempWav stale = cache.reserve();
-    EXPECT_FALSE(cache.isRenderedFrom(stateB));
-    EXPECT_FALSE(cache.add(stateB, stale.wide));
+    EXPECT_FALSE(cache.add(stateB, stateA, stale.wide));
+    EXPECT_FALSE(cache.add(stateB, "", stale.wide));
+    EXPECT_FALSE(cache.add("", "", stale.wide));
     EXPECT_TRUE(cache.find(stateB).empty());
 
-    cache.renderStarted();
-    EXPECT_FALSE(cache.isRenderedFrom(stateA)) << "a running render replaces the output";
-    cache.renderSucceeded(stateB);
     const TempWav wavB = cache.reserve();
     writeFile(wavB);
-    ASSERT_TRUE(cache.add(stateB, wavB.wide));
+    ASSERT_TRUE(cache.add(stateB, stateB, wavB.wide));
     EXPECT_EQ(cache.size(), 2u);
     // Back to A: its file is found again without a write.
     EXPECT_EQ(cache.find(stateA), wavA.wide);
@@ -87,17 +84,8 @@ TEST(PlayCache, OneFilePerRenderedStateUntilAnOpenClearsIt)
     cache.clear();
     EXPECT_EQ(cache.size(), 0u);
     EXPECT_TRUE(cache.find(stateA).empty());
-    EXPECT_FALSE(cache.isRenderedFrom(stateB));
     EXPECT_FALSE(fileExists(wavA.narrow));
     EXPECT_FALSE(fileExists(wavB.narrow));
     for (const wxString& f : tempFiles)
         std::remove(f.fn_str());
-}
-
-TEST(PlayCache, NothingIsRenderedBeforeTheFirstRender)
-{
-    std::vector<wxString> tempFiles;
-    PlayCache cache(tempFiles);
-    EXPECT_FALSE(cache.isRenderedFrom(""));
-    EXPECT_FALSE(cache.add("", "x.wav"));
 }
