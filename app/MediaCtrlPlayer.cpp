@@ -4,10 +4,11 @@
 
 #include <cstdio>
 
-MediaCtrlPlayer::MediaCtrlPlayer(wxWindow* parent, wxWindowID id, const wxString& name) : id(id)
+MediaCtrlPlayer::MediaCtrlPlayer(wxWindow* parent, wxWindowID id, const wxString& name, const wxString& backend)
+    : id(id)
 {
     wxMediaCtrl* control = new wxMediaCtrl();
-    if (!control->Create(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, wxMEDIABACKEND_GSTREAMER,
+    if (!control->Create(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, backend,
                          wxDefaultValidator, name)) {
         // A control whose creation failed has no window and no parent yet.
         delete control;

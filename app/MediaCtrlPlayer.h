@@ -17,7 +17,8 @@ public:
     static constexpr const char* unavailableMessage = "can't start audio playback";
 
     // Creates the control, hidden, as a child of parent; check isCreated().
-    MediaCtrlPlayer(wxWindow* parent, wxWindowID id, const wxString& name = "mediaCtrl");
+    MediaCtrlPlayer(wxWindow* parent, wxWindowID id, const wxString& name = "mediaCtrl",
+                    const wxString& backend = wxMEDIABACKEND_GSTREAMER);
     // Stops and destroys the control (when its parent has not already).
     ~MediaCtrlPlayer() override;
     MediaCtrlPlayer(const MediaCtrlPlayer&) = delete;

@@ -123,6 +123,22 @@ TEST_F(MediaCtrlPlayerTest, RefusesFilesThatHoldNoAudio)
     EXPECT_EQ(player.getState(), PLAYER_STOPPED);
 }
 
+TEST_F(MediaCtrlPlayerTest, WithoutABackendEveryLoadFails)
+{
+    const std::string wav = sineWav("sine100.wav", 4410);
+    testing::internal::CaptureStdout();
+    MediaCtrlPlayer player(frame, 32, "mediaCtrl", "wxNoSuchBackend");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "MediaCtrlPlayer: can't create media control 32\n");
+    EXPECT_FALSE(player.isCreated());
+    EXPECT_EQ(player.getControl(), nullptr);
+    EXPECT_EQ(frame->GetChildren().GetCount(), 0u);
+    EXPECT_FALSE(player.load(wav));
+    EXPECT_FALSE(player.play());
+    EXPECT_EQ(player.getState(), PLAYER_STOPPED);
+    EXPECT_EQ(player.tell(), 0);
+    EXPECT_EQ(player.length(), 0);
+}
+
 TEST_F(MediaCtrlPlayerTest, LoopsOnTwoControlsThroughTheLoopTimer)
 {
     const std::string wav = sineWav("sine400.wav", 17640); // 400 ms
