@@ -3,6 +3,10 @@
 #include "ChainBox.h"
 #include "EffectChainBuilder.h"
 #include "EffectsGrid.h"
+#include "GaplessLooper.h"
+#include "LoopTimer.h"
+#include "MediaCtrlPlayer.h"
+#include "MediaTimer.h"
 #include "MonochromeGrid.h"
 #include "ProgramFolders.h"
 #include "ProgressGrid.h"
@@ -15,6 +19,8 @@
 #include <wx/grid.h>
 #include <wx/html/htmlwin.h>
 #include <wx/image.h>
+#include <wx/checkbox.h>
+#include <wx/slider.h>
 #include <wx/spinctrl.h>
 
 #include <cstdio>
@@ -101,6 +107,7 @@ vrankerFrame::vrankerFrame(wxWindow* parent, const wxString& title)
     effectsGrid = new EffectsGrid(this, wxID_ANY, effectRowNames, n, ROW_HEIGHT, -1, false);
     progressGrid = new ProgressGrid(this, wxID_ANY, n, ROW_HEIGHT, PROGRESS_COLUMN_WIDTH);
     progressGrid->showPosition(0);
+    createPlayers();
     waveformL = new WaveWindow(this, wxID_ANY, wxDefaultPosition, wxSize(-1, WAVEFORM_HEIGHT));
     waveformR = new WaveWindow(this, wxID_ANY, wxDefaultPosition, wxSize(-1, WAVEFORM_HEIGHT));
 
@@ -128,6 +135,9 @@ vrankerFrame::vrankerFrame(wxWindow* parent, const wxString& title)
     if (controlsShown)
         settingsBook->invalidatePreviews();
     progressGrid->reset();
+    setPlaybackCompensation(settingsBook->playbackCompensationCheckbox->GetValue()
+                                ? settingsBook->playbackCompensation->GetValue()
+                                : 0);
 
     render = std::make_unique<RenderControl>(RenderControl::Sources{
         [this] {
@@ -153,17 +163,26 @@ vrankerFrame::vrankerFrame(wxWindow* parent, const wxString& title)
 
 vrankerFrame::~vrankerFrame()
 {
+    DoStop();
     closing = true;
-    if (stateTimer)
-        stateTimer->Stop();
+    for (wxTimer* timer : {static_cast<wxTimer*>(mediaTimerA.get()), static_cast<wxTimer*>(mediaTimerB.get()),
+                           static_cast<wxTimer*>(loopTimer.get()), stateTimer.get()})
+        if (timer)
+            timer->Stop();
     // The render control's destructor waits for a worker that still runs.
     if (render && !render->waitForThread()) {
         std::printf("~vrankerFrame: waiting for the render to end\n");
         std::fflush(stdout);
     }
-    render.reset();
-    stateTimer.reset();
     auiManager.UnInit();
+    looper.reset();
+    mediaCtrlA.reset();
+    mediaCtrlB.reset();
+    mediaTimerA.reset();
+    mediaTimerB.reset();
+    loopTimer.reset();
+    stateTimer.reset();
+    render.reset();
 }
 
 void vrankerFrame::OnClose(wxCloseEvent&)
@@ -184,10 +203,6 @@ void vrankerFrame::installAuxCsd()
         wxCopyFile(shipped, auxCsdPath, false);
 }
 
-void vrankerFrame::setPlaybackCompensation(int milliseconds)
-{
-    playbackCompensation = milliseconds;
-}
 
 void vrankerFrame::setStatus(const wxString& text, int field)
 {

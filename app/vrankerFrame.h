@@ -8,6 +8,8 @@
 // pattern and song logic, playback and the configuration live in parts of
 // their own (app/core and app/), which its handlers call.
 #include "CommandIds.h"
+#include "PlayCache.h"
+#include "Player.h"
 #include "RenderControl.h"
 #include "SettingsHost.h"
 #include "StateHistory.h"
@@ -27,6 +29,10 @@
 
 class ChainBox;
 class EffectsGrid;
+class GaplessLooper;
+class LoopTimer;
+class MediaCtrlPlayer;
+class MediaTimer;
 class MonochromeGrid;
 class ProgressGrid;
 class SettingsBook;
@@ -37,7 +43,7 @@ class wxHtmlWindow;
 class wxSpinCtrl;
 class wxSpinEvent;
 
-class vrankerFrame : public wxFrame, public SettingsHost {
+class vrankerFrame : public wxFrame, public SettingsHost, public PlayerListener {
 public:
     vrankerFrame(wxWindow* parent, const wxString& title);
     ~vrankerFrame() override;
@@ -71,6 +77,24 @@ public:
     void updateWaveforms();
     void updateTitle(const wxString& path);
     void buildFileMenu(bool rebuild);
+
+    // Playback: one file on two players used in turn, so that a loop repeats without a gap.
+    bool play(const wxString& path);
+    bool DoPlayVranked();
+    void DoMediaLoaded();
+    void startLoopTimer();
+    void DoPause();
+    void DoStop();
+    void DoToggleLoop();
+    void DoVolumeChanged();
+    void DoMediaProgress();
+    Player& getActiveMediaCtrl();
+    Player& getStandbyMediaCtrl();
+
+    // PlayerListener: the media controls' events.
+    void onPlayerLoaded(Player& player) override;
+    void onPlayerStateChanged(Player& player) override;
+    void onPlayerFinished(Player& player) override;
 
     // Pattern commands on the pattern grid.
     void DoOriginalOrder(MonochromeGrid* grid);
@@ -110,6 +134,11 @@ public:
     bool isLoopLoaded() const { return loopLoaded; }
     const std::vector<double>& getEnvelopeLeft() const { return envelopeLeft; }
     const std::vector<double>& getEnvelopeRight() const { return envelopeRight; }
+    GaplessLooper& getLooper() { return *looper; }
+    const PlayCache& getPlayCache() const { return playCache; }
+    const std::vector<wxString>& getTempFiles() const { return tempFiles; }
+    bool isPreviewPlaying() const { return previewPlaying; }
+    int getProgressSlice() const { return progressSlice; }
 
     // Called after the effect lists of a render are built; tests add effects here.
     std::function<void(LoopSlicer&)> onChainsBuilt;
@@ -128,6 +157,8 @@ private:
     void setStatus(const wxString& text, int field = STATUS_MESSAGE);
     void setStatusIfChanged(const wxString& text, int field);
     void checkTool(wxAuiToolBar* bar, int id, bool on);
+    void mirrorPause();
+    void createPlayers();
 
     // Event handlers (the event table at the top of the .cpp files).
     void OnClose(wxCloseEvent& event);
@@ -176,6 +207,8 @@ private:
     void OnSliceNoChanged(wxSpinEvent& event);
 
     void DoUndoRedo(const wxString& text);
+    // The file the players can read for a loop path: an MP3 is decoded first.
+    wxString playablePath(const wxString& path);
     void openFromCommand(const wxString& path);
     wxString showMessageAndPath(const wxString& message, const wxString& path) const;
 
@@ -200,8 +233,6 @@ private:
     std::vector<double> envelopeRight;
     StateHistory history;
 
-    bool loopIsToggled = false;
-    bool paused = false;
     bool previewPlaying = false;
     bool effectsLinked = false;
     bool effectsPaneShown = false;
@@ -215,7 +246,6 @@ private:
     bool closing = false;
     bool factoryPresetRestored = false;
     int lastSliceNo = 16;
-    int playbackCompensation = 0;
     int progressSlice = -1;
     int idleCount = 0;
 
@@ -238,6 +268,15 @@ private:
     wxMenu* helpMenu = nullptr;
     wxAuiManager auiManager;
     std::map<std::string, wxBitmap> icons;
+
+    // Playback; the looper goes before the players and the timer it uses.
+    std::unique_ptr<MediaCtrlPlayer> mediaCtrlA;
+    std::unique_ptr<MediaCtrlPlayer> mediaCtrlB;
+    std::unique_ptr<MediaTimer> mediaTimerA;
+    std::unique_ptr<MediaTimer> mediaTimerB;
+    std::unique_ptr<LoopTimer> loopTimer;
+    std::unique_ptr<GaplessLooper> looper;
+    PlayCache playCache{tempFiles};
 
     std::unique_ptr<RenderControl> render;
     std::unique_ptr<wxTimer> stateTimer;

@@ -3,6 +3,7 @@
 #include "vrankerFrame.h"
 
 #include "FileBuffer.h"
+#include "GaplessLooper.h"
 #include "MachineStateText.h"
 #include "ScopedLock.h"
 #include "SettingsBook.h"
@@ -32,9 +33,14 @@ bool vrankerFrame::DoOpen(LoopSlicer& loop, const wxString& path)
         return false;
     }
     try {
-        loop.reset();
-        if (shared)
+        if (shared) {
+            // A new loop makes every cached rendering stale; what plays from the cache stops first.
+            if (playCache.holds(looper->loadedFile()))
+                DoStop();
+            playCache.clear();
             render->forgetOutput();
+        }
+        loop.reset();
         std::string narrow(path.utf8_str());
         if (!loop.read(narrow)) {
             setStatus("can't read " + path);
@@ -56,6 +62,11 @@ bool vrankerFrame::DoOpen(LoopSlicer& loop, const wxString& path)
     buildFileMenu(true);
     updateWaveforms();
     return true;
+}
+
+wxString vrankerFrame::playablePath(const wxString& path)
+{
+    return path;
 }
 
 void vrankerFrame::openFromCommand(const wxString& path)

@@ -2,6 +2,7 @@
 #include "vrankerFrame.h"
 
 #include "EffectsGrid.h"
+#include "MediaCtrlPlayer.h"
 #include "MonochromeGrid.h"
 #include "ProgressGrid.h"
 #include "SettingsBook.h"
@@ -104,6 +105,17 @@ void vrankerFrame::addPanes()
                                                      .CloseButton(false)
                                                      .Hide(),
                                                  6));
+    // Playback is sound only: the first control's pane stays hidden for the whole run.
+    if (wxWindow* media = mediaCtrlA ? mediaCtrlA->getControl() : nullptr)
+        auiManager.AddPane(media, pane("mediaCtrl", _("media control"))
+                                      .CaptionVisible(true)
+                                      .Bottom().Layer(4).Row(0).Position(0)
+                                      .MinSize(-1, 50)
+                                      .Resizable(true)
+                                      .CloseButton(false)
+                                      .MaximizeButton(true)
+                                      .MinimizeButton(true)
+                                      .Hide());
 }
 
 void vrankerFrame::DoToggleControls()

@@ -94,7 +94,3 @@ void vrankerFrame::buildEffectChains(LoopSlicer& loop)
     if (onChainsBuilt)
         onChainsBuilt(loop);
 }
-
-void vrankerFrame::updateWaveforms()
-{
-}

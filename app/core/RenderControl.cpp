@@ -169,7 +169,8 @@ bool RenderControl::renderSync(LoopSlicer& target, const wxString& stateText, st
         std::fflush(stdout);
         own = std::string("vrankSync: ") + e.what();
     }
-    target.resetMapper();
+    // The map dies with this call; the slice bounds of the new output stay for the preview.
+    target.mapper = nullptr;
     target.message = shownMessage;
     if (!ok && failure)
         *failure = own;

@@ -216,3 +216,13 @@ TEST(RenderControl, DestructionWaitsForARunningRender)
     f.reset(); // must block until the worker has left the loop object
     opener.join();
 }
+
+TEST(RenderControlSlices, ASyncRenderKeepsTheSliceBoundsOfItsOutput)
+{
+    Fixture f;
+    ASSERT_TRUE(f.control.renderSync(f.control.loop(), "a", nullptr));
+    EXPECT_EQ(f.control.loop().sliceBounds.size(), 4u);
+    EXPECT_EQ(f.control.loop().mapper, nullptr); // the call's own map is gone with it
+    LoopSlicer::Slice slice;
+    EXPECT_TRUE(f.control.loop().getSlice(3, slice, 128));
+}
