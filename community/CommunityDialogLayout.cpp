@@ -1,6 +1,9 @@
 #include "CommunityDialogLayout.h"
 
+#include "CommunityGui.h"
+
 #include <wx/button.h>
+#include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -51,9 +54,20 @@ void addDialogButtons(wxWindow* parent, wxSizer* sizer, const wxString& okLabel)
     sizer->Add(row, 0, wxALIGN_RIGHT);
 }
 
-bool longerThanAllowed(const wxString& text)
+bool fieldsPass(wxWindow* owner, const char* caption, const std::vector<wxString>& filled,
+                const std::vector<wxString>& shortFields, const char* emptyMessage,
+                const char* lengthMessage)
 {
-    return text.length() > 32;
+    const char* message = nullptr;
+    for (const wxString& field : filled)
+        if (field.empty())
+            message = emptyMessage;
+    for (const wxString& field : shortFields)
+        if (!message && field.length() > 32)
+            message = lengthMessage;
+    if (message)
+        showCommunityMessage(owner, wxGetTranslation(caption), wxGetTranslation(message));
+    return !message;
 }
 
 } // namespace communitylayout

@@ -3,6 +3,8 @@
 // created in the order of the calls, which is the keyboard's tab order.
 #include <wx/string.h>
 
+#include <vector>
+
 class wxButton;
 class wxSizer;
 class wxStaticText;
@@ -31,7 +33,11 @@ void addNewUserBox(wxWindow* parent, wxSizer* sizer, const wxString& email,
 // The row "&cancel" (wxID_CANCEL) and okLabel (wxID_OK), aligned right.
 void addDialogButtons(wxWindow* parent, wxSizer* sizer, const wxString& okLabel);
 
-// The three fields' test of both dialogs: "longer than 32 characters".
-bool longerThanAllowed(const wxString& text);
+// The fields' test of both dialogs: none of filled empty, then none of short
+// longer than 32 characters. Shows emptyMessage or lengthMessage (translated)
+// with caption over owner and returns false when a field fails.
+bool fieldsPass(wxWindow* owner, const char* caption, const std::vector<wxString>& filled,
+                const std::vector<wxString>& shortFields, const char* emptyMessage,
+                const char* lengthMessage);
 
 } // namespace communitylayout

@@ -73,18 +73,10 @@ void RateDialog::OnRatePreset(wxCommandEvent& event)
     user = userText->GetValue();
     passcode = passcodeText->GetValue();
     wxWindow* owner = GetParent();
-    if (user.empty() || passcode.empty()) {
-        showCommunityMessage(owner, wxGetTranslation(CAPTION),
-                             wxGetTranslation("please fill in the user and passcode fields"));
+    if (!communitylayout::fieldsPass(owner, CAPTION, {user, passcode}, {title, user, passcode},
+                                     "please fill in the user and passcode fields",
+                                     "the title, user and passcode fields should be no longer than 32 characters"))
         return;
-    }
-    if (communitylayout::longerThanAllowed(title) || communitylayout::longerThanAllowed(user) ||
-        communitylayout::longerThanAllowed(passcode)) {
-        showCommunityMessage(
-            owner, wxGetTranslation(CAPTION),
-            wxGetTranslation("the title, user and passcode fields should be no longer than 32 characters"));
-        return;
-    }
     *titleOut = title;
     *userOut = user;
     *passcodeOut = passcode;

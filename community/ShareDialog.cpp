@@ -54,18 +54,10 @@ void ShareDialog::OnSharePreset(wxCommandEvent& event)
     user = userText->GetValue();
     passcode = passcodeText->GetValue();
     wxWindow* owner = GetParent();
-    if (title.empty() || user.empty() || passcode.empty()) {
-        showCommunityMessage(owner, wxGetTranslation(CAPTION),
-                             wxGetTranslation("please fill in the preset, user and passcode fields"));
+    if (!communitylayout::fieldsPass(owner, CAPTION, {title, user, passcode}, {title, user, passcode},
+                                     "please fill in the preset, user and passcode fields",
+                                     "the preset, user and passcode fields should be no longer than 32 characters"))
         return;
-    }
-    if (communitylayout::longerThanAllowed(title) || communitylayout::longerThanAllowed(user) ||
-        communitylayout::longerThanAllowed(passcode)) {
-        showCommunityMessage(
-            owner, wxGetTranslation(CAPTION),
-            wxGetTranslation("the preset, user and passcode fields should be no longer than 32 characters"));
-        return;
-    }
     *titleOut = title;
     *userOut = user;
     *passcodeOut = passcode;

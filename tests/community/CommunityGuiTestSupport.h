@@ -3,10 +3,12 @@
 // message boxes, a driver that acts on a modal dialog from inside its event
 // loop (and ends it after a while, so a test can never hang), and clicks.
 #include "CommunityGui.h"
+#include "CommunityServerFixture.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/frame.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
@@ -115,5 +117,35 @@ inline void focusOrder(wxWindow* window, std::vector<wxWindow*>* out)
         focusOrder(child, out);
     }
 }
+
+// A test with its own server, a shown parent frame for the dialog D under
+// test, and the message boxes recorded.
+template <typename D>
+class DialogTest : public CommunityServerTest {
+protected:
+    void SetUp() override
+    {
+        CommunityServerTest::SetUp();
+        parent = new wxFrame(nullptr, wxID_ANY, "parent", wxPoint(0, 0), wxSize(400, 300));
+        parent->Show();
+    }
+    void TearDown() override
+    {
+        if (dialog)
+            dialog->Destroy();
+        parent->Destroy();
+        pump(2);
+        CommunityServerTest::TearDown();
+    }
+    void showDialog(D* made)
+    {
+        dialog = made;
+        dialog->Show();
+    }
+
+    MessageRecorder recorder;
+    wxFrame* parent = nullptr;
+    D* dialog = nullptr;
+};
 
 } // namespace communitytest

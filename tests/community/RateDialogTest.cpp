@@ -9,28 +9,17 @@
 #include <wx/textctrl.h>
 
 using communitytest::click;
-using communitytest::MessageRecorder;
 
 namespace {
 
-class RateDialogTest : public CommunityServerTest {
+class RateDialogTest : public communitytest::DialogTest<RateDialog> {
 protected:
     void SetUp() override
     {
-        CommunityServerTest::SetUp();
+        DialogTest::SetUp();
         server->addUser("ann", "pc1");
         server->addPreset({"beat one", "bob", "a.wav", "|sliceNo=8", 0, 0});
-        parent = new wxFrame(nullptr, wxID_ANY, "parent", wxPoint(0, 0), wxSize(400, 300));
-        parent->Show();
-        dialog = new RateDialog(parent, "beat one", &title, &author, &passcode, &email);
-        dialog->Show();
-    }
-    void TearDown() override
-    {
-        dialog->Destroy();
-        parent->Destroy();
-        communitytest::pump(2);
-        CommunityServerTest::TearDown();
+        showDialog(new RateDialog(parent, "beat one", &title, &author, &passcode, &email));
     }
     void fill(const wxString& user, const wxString& code)
     {
@@ -39,10 +28,7 @@ protected:
     }
     void rate() { click(dialog->FindWindow(wxID_OK)); }
 
-    MessageRecorder recorder;
     wxString title = "beat one", author = "kept", passcode = "kept", email = "me@x.org";
-    wxFrame* parent = nullptr;
-    RateDialog* dialog = nullptr;
 };
 
 } // namespace

@@ -9,31 +9,20 @@
 #include <wx/textctrl.h>
 
 using communitytest::click;
-using communitytest::MessageRecorder;
 using communitytest::ModalDriver;
 
 namespace {
 
 const wxString STATE = "fileIn=/home/ann/elsewhere/My Loop.wav|sliceNo=8|mapGrid=01#10#";
 
-class ShareDialogTest : public CommunityServerTest {
+class ShareDialogTest : public communitytest::DialogTest<ShareDialog> {
 protected:
     void SetUp() override
     {
-        CommunityServerTest::SetUp();
+        DialogTest::SetUp();
         server->addUser("ann", "pc1");
-        parent = new wxFrame(nullptr, wxID_ANY, "parent", wxPoint(0, 0), wxSize(400, 300));
-        parent->Show();
-        dialog = new ShareDialog(parent, "share preset", &preset, &author, &passcode, &email,
-                                 "/home/ann/elsewhere/My Loop.wav", STATE);
-        dialog->Show();
-    }
-    void TearDown() override
-    {
-        dialog->Destroy();
-        parent->Destroy();
-        communitytest::pump(2);
-        CommunityServerTest::TearDown();
+        showDialog(new ShareDialog(parent, "share preset", &preset, &author, &passcode, &email,
+                                   "/home/ann/elsewhere/My Loop.wav", STATE));
     }
     void fill(const wxString& title, const wxString& user, const wxString& code)
     {
@@ -43,10 +32,7 @@ protected:
     }
     void share() { click(dialog->FindWindow(wxID_OK)); }
 
-    MessageRecorder recorder;
     wxString preset = "my beat", author = "ann", passcode = "", email = "a@x.org";
-    wxFrame* parent = nullptr;
-    ShareDialog* dialog = nullptr;
 };
 
 } // namespace

@@ -9,7 +9,6 @@
 #include <wx/stattext.h>
 
 using communitytest::click;
-using communitytest::MessageRecorder;
 using communitytest::ModalDriver;
 
 namespace {
@@ -19,19 +18,12 @@ struct Seen {
     bool ran = false;
 };
 
-class UpdateCheckTest : public CommunityServerTest {
+class UpdateCheckTest : public communitytest::DialogTest<UpdateDialog> {
 protected:
     void SetUp() override
     {
-        CommunityServerTest::SetUp();
-        parent = new wxFrame(nullptr, wxID_ANY, "parent", wxPoint(0, 0), wxSize(400, 300));
+        DialogTest::SetUp();
         addresses = {server->baseUrl() + "/version", "https://example.org/download", "example.org"};
-    }
-    void TearDown() override
-    {
-        parent->Destroy();
-        communitytest::pump(2);
-        CommunityServerTest::TearDown();
     }
     // Runs the command and reads the dialog it shows, if any.
     Seen check()
@@ -53,8 +45,6 @@ protected:
         return seen;
     }
 
-    MessageRecorder recorder;
-    wxFrame* parent = nullptr;
     UpdateAddresses addresses;
 };
 
