@@ -31,6 +31,8 @@ if(VRANKER_GUI)
 endif()
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+# The community test server that the tests start on 127.0.0.1.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 find_package(GTest REQUIRED)
 if(VRANKER_BENCH)

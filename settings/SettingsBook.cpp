@@ -1,6 +1,7 @@
 #include "SettingsBook.h"
 
 #include "ChainBox.h"
+#include "CommunityListText.h"
 #include "EffectsGrid.h"
 #include "ExactScale.h"
 #include "FileBuffer.h"
@@ -8,7 +9,6 @@
 #include "PresetCommunity.h"
 #include "PreviewCurves.h"
 #include "ProgramFolders.h"
-#include "SampleMath.h"
 #include "SettingsHost.h"
 #include "WarpGrid.h"
 
@@ -29,8 +29,6 @@
 #include <wx/treebook.h>
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include <iterator>
 #include <string>
 
@@ -99,67 +97,6 @@ const wxColour NO_VOTES_COLOUR(128, 128, 128);
 wxString tr(const char* text)
 {
     return wxGetTranslation(wxString::FromUTF8(text));
-}
-
-// Pieces between separators; empty pieces count only when a non-empty one
-// follows, and a text of separators alone gives one empty piece.
-std::vector<wxString> splitPieces(const wxString& text, wxUniChar separator)
-{
-    std::vector<wxString> pieces;
-    if (text.empty())
-        return pieces;
-    wxString current;
-    for (wxUniChar c : text) {
-        if (c == separator) {
-            pieces.push_back(current);
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    pieces.push_back(current);
-    while (!pieces.empty() && pieces.back().empty())
-        pieces.pop_back();
-    if (pieces.empty())
-        pieces.push_back(wxString());
-    return pieces;
-}
-
-// The C library's decimal reading: blanks and a sign, digits as far as they
-// go, 0 without digits; limited to the int range.
-int leadingInt(const wxString& text)
-{
-    const std::string s = text.utf8_string();
-    long v = std::strtol(s.c_str(), nullptr, 10);
-    if (v > INT_MAX)
-        return INT_MAX;
-    if (v < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(v);
-}
-
-std::u16string utf16(const wxString& s)
-{
-    std::u16string out;
-    for (wxUniChar c : s) {
-        unsigned v = c.GetValue();
-        if (v >= 0x10000) {
-            v -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (v >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(v));
-        }
-    }
-    return out;
-}
-
-// Lower-cased, code unit by code unit; a prefix sorts first.
-int compareTexts(const wxString& a, const wxString& b)
-{
-    const std::u16string la = utf16(a.Lower());
-    const std::u16string lb = utf16(b.Lower());
-    return la < lb ? -1 : (lb < la ? 1 : 0);
 }
 
 wxString readFileText(const wxString& path)
@@ -1158,48 +1095,18 @@ void SettingsBook::buildLfoPreview()
 
 // ---------------------------------------------------------------- presets
 
-wxString SettingsBook::ratingStars(int n)
-{
-    if (n < 1 || n > 5)
-        n = 3;
-    wxString stars;
-    for (int i = 0; i < 5; ++i)
-        stars += i < n ? wxUniChar(0x2605) : wxUniChar(0x2606);
-    return stars;
-}
-
-wxString SettingsBook::ratingText(const wxString& ratingSum, const wxString& votes)
-{
-    const int v = leadingInt(votes);
-    if (v == 0)
-        return wxString(wxUniChar(0x2606), 5) + " (0 votes)";
-    const int average = SampleMath::toShort(static_cast<double>(leadingInt(ratingSum)) / v);
-    return ratingStars(average) + wxString::Format(" (%d", v) + (v == 1 ? " vote)" : " votes)");
-}
-
-std::vector<std::vector<wxString>> SettingsBook::parseCommunityList(const wxString& text)
-{
-    std::vector<std::vector<wxString>> records;
-    for (const wxString& record : splitPieces(text, '%')) {
-        std::vector<wxString> fields = splitPieces(record, ',');
-        if (fields.size() >= 5)
-            records.push_back(std::move(fields));
-    }
-    return records;
-}
-
 void SettingsBook::setCommunityList(const wxString& text)
 {
     communityPresets = text;
     communityListView->DeleteAllItems();
     long row = 0;
-    for (const auto& fields : parseCommunityList(text)) {
+    for (const auto& fields : communitylist::parseCommunityList(text)) {
         communityListView->InsertItem(row, fields[0]);
         communityListView->SetItemData(row, 0);
         communityListView->SetItem(row, 1, fields[1]);
         communityListView->SetItem(row, 2, fields[2]);
-        communityListView->SetItem(row, 3, ratingText(fields[3], fields[4]));
-        if (leadingInt(fields[4]) == 0)
+        communityListView->SetItem(row, 3, communitylist::ratingText(fields[3], fields[4]));
+        if (!communitylist::hasVotes(fields[4]))
             communityListView->SetItemTextColour(row, NO_VOTES_COLOUR);
         ++row;
     }
@@ -1226,15 +1133,15 @@ void SettingsBook::downloadCommunityPreset()
         showMessage("can't download", "please select a preset");
         return;
     }
-    wxString title = listCellText(communityListView, static_cast<int>(row), 0);
-    wxString user = listCellText(communityListView, static_cast<int>(row), 1);
-    wxString state;
-    if (community && community->downloadPreset(title, user, state)) {
+    const wxString title = listCellText(communityListView, static_cast<int>(row), 0);
+    const wxString user = listCellText(communityListView, static_cast<int>(row), 1);
+    wxString state, error;
+    if (community && community->downloadPreset(title, user, state, error)) {
         resetControls();
         if (frame)
             frame->setMachineState(state, true);
     } else {
-        showMessage("can't download", "check internet connection");
+        showMessage("can't download", error.empty() ? wxString("check internet connection") : error);
     }
 }
 
@@ -1272,7 +1179,9 @@ void SettingsBook::fillFactoryList(const wxString& folder)
     wxDir::GetAllFiles(folder, &found, "*.vrank", wxDIR_FILES);
     std::vector<wxString> paths(found.begin(), found.end());
     std::sort(paths.begin(), paths.end(),
-              [](const wxString& a, const wxString& b) { return utf16(a) < utf16(b); });
+              [](const wxString& a, const wxString& b) {
+                  return communitylist::utf16Units(a) < communitylist::utf16Units(b);
+              });
     for (size_t m = 0; m < paths.size(); ++m) {
         const wxString name = displayName(paths[m]);
         factoryListView->InsertItem(static_cast<long>(m), name);
@@ -1280,7 +1189,8 @@ void SettingsBook::fillFactoryList(const wxString& folder)
         factoryPresetFiles.emplace(name, paths[m]);
     }
     for (size_t m = 0; m < paths.size(); ++m) {
-        const std::vector<wxString> pieces = splitPieces(readFileText(paths[m]), '|');
+        const std::vector<wxString> pieces =
+            communitylist::splitPieces(readFileText(paths[m]), '|');
         if (pieces.empty())
             continue;
         wxString input = pieces[0];
@@ -1296,6 +1206,8 @@ wxString SettingsBook::listCellText(wxListView* list, int row, int column)
 
 // Rows end in ascending order of the clicked column. The texts are read once
 // and the rows rewritten, so no comparison reads a list that is being moved.
+// Every row gets its own colour back, the list's own where it had none: an
+// unset colour would keep the colour of the row that stood there before.
 void SettingsBook::sortList(wxListView* list, int column)
 {
     if (!list || column < 0 || column >= list->GetColumnCount())
@@ -1310,10 +1222,11 @@ void SettingsBook::sortList(wxListView* list, int column)
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c)
             snapshot[r].cells.push_back(listCellText(list, r, c));
-        snapshot[r].colour = list->GetItemTextColour(r);
+        const wxColour own = list->GetItemTextColour(r);
+        snapshot[r].colour = own.IsOk() ? own : list->GetTextColour();
     }
     std::stable_sort(snapshot.begin(), snapshot.end(), [column](const Row& a, const Row& b) {
-        return compareTexts(a.cells[column], b.cells[column]) < 0;
+        return communitylist::sortKey(a.cells[column]) < communitylist::sortKey(b.cells[column]);
     });
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c)

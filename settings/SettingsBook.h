@@ -110,9 +110,6 @@ public:
     wxToggleButton* rowToggle(int row) const;
 
     // Presets page.
-    static wxString ratingStars(int n);
-    static wxString ratingText(const wxString& ratingSum, const wxString& votes);
-    static std::vector<std::vector<wxString>> parseCommunityList(const wxString& text);
     void setCommunityList(const wxString& text);
     void setDefaultCommunityList();
     void refreshCommunityList();

@@ -12,11 +12,7 @@ using settingstest::BookTest;
 
 namespace {
 
-const wxString STARS5 = wxString::FromUTF8("\u2605\u2605\u2605\u2605\u2605");
-const wxString STARS4 = wxString::FromUTF8("\u2605\u2605\u2605\u2605\u2606");
-const wxString STARS3 = wxString::FromUTF8("\u2605\u2605\u2605\u2606\u2606");
 const wxString STARS2 = wxString::FromUTF8("\u2605\u2605\u2606\u2606\u2606");
-const wxString STARS1 = wxString::FromUTF8("\u2605\u2606\u2606\u2606\u2606");
 
 void writeFile(const std::string& path, const std::string& text)
 {
@@ -24,45 +20,6 @@ void writeFile(const std::string& path, const std::string& text)
 }
 
 } // namespace
-
-TEST(CommunityList, RatingTexts)
-{
-    struct Case {
-        const char* sum;
-        const char* votes;
-        wxString text;
-    } cases[] = {
-        {"4", "2", STARS2 + " (2 votes)"},
-        {"5", "2", STARS3 + " (2 votes)"}, // 2.5 rounds away from zero
-        {"5", "1", STARS5 + " (1 vote)"},
-        {"1", "1", STARS1 + " (1 vote)"},
-        {"0", "0", wxString::FromUTF8("\u2606\u2606\u2606\u2606\u2606 (0 votes)")},
-        {"0", "3", STARS3 + " (3 votes)"},   // average 0
-        {"-8", "2", STARS3 + " (2 votes)"},  // negative
-        {"30", "2", STARS3 + " (2 votes)"},  // above five
-        {" 8x", "2abc", STARS4 + " (2 votes)"},
-        {"nine", "", wxString::FromUTF8("\u2606\u2606\u2606\u2606\u2606 (0 votes)")},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(SettingsBook::ratingText(c.sum, c.votes), c.text) << c.sum << "/" << c.votes;
-    EXPECT_EQ(SettingsBook::ratingStars(4), STARS4);
-    EXPECT_EQ(SettingsBook::ratingStars(0), STARS3);
-}
-
-TEST(CommunityList, RecordsNeedFiveFields)
-{
-    EXPECT_TRUE(SettingsBook::parseCommunityList("").empty());
-    EXPECT_TRUE(SettingsBook::parseCommunityList("%%").empty());
-    EXPECT_TRUE(SettingsBook::parseCommunityList("a,b,c%a,b,c,d,%").empty());
-    auto records = SettingsBook::parseCommunityList("t,u,s.wav,4,2,%x%t2,u2,s2,1,1");
-    ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[0], (std::vector<wxString>{"t", "u", "s.wav", "4", "2"}));
-    EXPECT_EQ(records[1][0], "t2");
-    // an empty field counts when a non-empty one follows
-    records = SettingsBook::parseCommunityList(",u,s,1,1");
-    ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0][0], "");
-}
 
 TEST_F(BookTest, CommunityListRowsAndGreyForNoVotes)
 {
@@ -122,6 +79,15 @@ TEST_F(BookTest, CommunityCommands)
     EXPECT_EQ(messages[3], std::make_pair(wxString("can't refresh"), wxString("check internet connection")));
     EXPECT_EQ(list->GetItemCount(), 1);
     EXPECT_EQ(host.states.size(), 1u);
+
+    // an answer that is no machine state says so and changes nothing
+    book->compressCutoff->SetValue(77);
+    community.downloadError = "the downloaded preset is not a valid machine state";
+    click(SettingsBook::ID_DOWNLOAD);
+    ASSERT_EQ(messages.size(), 5u);
+    EXPECT_EQ(messages[4], std::make_pair(wxString("can't download"), community.downloadError));
+    EXPECT_EQ(book->compressCutoff->GetValue(), 77);
+    EXPECT_EQ(host.states.size(), 1u);
 }
 
 TEST_F(BookTest, FactoryListFromThePresetsFolder)
@@ -171,7 +137,6 @@ TEST_F(BookTest, ColumnClickSortsAscending)
     EXPECT_EQ(SettingsBook::listCellText(list, 0, 0), "alpha");
     EXPECT_EQ(SettingsBook::listCellText(list, 1, 0), "Beta");
     EXPECT_EQ(SettingsBook::listCellText(list, 2, 0), "Zed");
-    EXPECT_EQ(list->GetItemTextColour(1), wxColour(128, 128, 128));
     EXPECT_EQ(SettingsBook::listCellText(list, 2, 1), "b"); // rows move whole
 
     // five stars sort before four: the filled star comes first
@@ -180,6 +145,29 @@ TEST_F(BookTest, ColumnClickSortsAscending)
     EXPECT_EQ(SettingsBook::listCellText(list, 0, 0), "alpha");
     EXPECT_EQ(SettingsBook::listCellText(list, 1, 0), "Zed");
     EXPECT_EQ(SettingsBook::listCellText(list, 2, 0), "Beta");
+}
+
+// The grey of a row without votes moves with the row, and a row that stands
+// where a grey one stood before gets the list's own colour back.
+TEST_F(BookTest, SortedRowsKeepTheirOwnColours)
+{
+    const wxColour grey(128, 128, 128);
+    book->setCommunityList("a0,u,s,0,0,%b1,u,s,5,1,%c0,u,s,0,0,%d2,u,s,4,2,%");
+    wxListView* list = book->communityListView;
+    wxListEvent click(wxEVT_LIST_COL_CLICK, SettingsBook::ID_COMMUNITY_LIST);
+    click.SetEventObject(list);
+    for (int column : {3, 0, 3, 1, 0}) {
+        click.m_col = column;
+        list->ProcessWindowEvent(click);
+        for (int r = 0; r < list->GetItemCount(); ++r) {
+            const bool noVotes = SettingsBook::listCellText(list, r, 0).EndsWith("0");
+            const wxColour colour = list->GetItemTextColour(r);
+            EXPECT_EQ(colour == grey, noVotes) << "column " << column << " row " << r;
+            if (!noVotes) {
+                EXPECT_EQ(colour, list->GetTextColour()) << "column " << column << " row " << r;
+            }
+        }
+    }
 }
 
 TEST_F(BookTest, ChainButtonsAndTheirEnabling)

@@ -55,6 +55,7 @@ struct FakeCommunity : PresetCommunity {
     wxString list;
     wxString state = "fileIn=/samples/loop.wav|sliceNo=8";
     bool rated = true;
+    wxString downloadError;
     std::vector<std::pair<wxString, wxString>> downloads;
     std::vector<wxString> rates;
     int fetches = 0;
@@ -67,8 +68,10 @@ struct FakeCommunity : PresetCommunity {
             text = list;
         return online;
     }
-    bool downloadPreset(wxString& title, wxString& user, wxString& out) override
+    bool downloadPreset(const wxString& title, const wxString& user, wxString& out,
+                        wxString& error) override
     {
+        error = downloadError;
         downloads.emplace_back(title, user);
         if (online)
             out = state;
