@@ -113,7 +113,7 @@ vrankerFrame::vrankerFrame(wxWindow* parent, const wxString& title)
 
     auiManager.SetManagedWindow(this);
     const int bookWidth = 17 * static_cast<int>(effectRowNames.size()) + 10;
-    settingsBook = new SettingsBook(this, this, wxID_ANY, effectsGrid, bookWidth, finishingNames);
+    settingsBook = new SettingsBook(this, this, wxID_ANY, effectsGrid, bookWidth, finishingNames, &community);
     settingsBook->setDefaultCommunityList();
     helpWindow = new wxHtmlWindow(this, wxID_ANY, wxDefaultPosition, wxSize(bookWidth, -1),
                                   wxHW_SCROLLBAR_AUTO, "htmlWindow");

@@ -8,6 +8,7 @@
 // pattern and song logic, playback and the configuration live in parts of
 // their own (app/core and app/), which its handlers call.
 #include "CommandIds.h"
+#include "CommunityClient.h"
 #include "PlayCache.h"
 #include "Player.h"
 #include "RenderControl.h"
@@ -278,6 +279,7 @@ private:
     std::unique_ptr<GaplessLooper> looper;
     PlayCache playCache{tempFiles};
 
+    CommunityClient community;
     std::unique_ptr<RenderControl> render;
     std::unique_ptr<wxTimer> stateTimer;
 
