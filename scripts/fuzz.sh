@@ -14,7 +14,7 @@ jobs=${JOBS:-$(nproc)}
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVRANKER_GUI=OFF \
   -DVRANKER_BENCH=OFF -DVRANKER_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j"$jobs" --target WavReadFuzzer GridTextFuzzer ChainTextFuzzer KeyPermutationFuzzer RenderFuzzer \
-  CommunityTextFuzzer
+  CommunityTextFuzzer MachineStateFuzzer UpdateBodyFuzzer
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -37,3 +37,5 @@ run ChainTextFuzzer chain
 run KeyPermutationFuzzer key
 run RenderFuzzer render
 run CommunityTextFuzzer community
+run MachineStateFuzzer state
+run UpdateBodyFuzzer update

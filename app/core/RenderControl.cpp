@@ -16,6 +16,20 @@ public:
     std::atomic<bool> reached{false};
 };
 
+class RenderControl::Worker : public VrankThread {
+public:
+    Worker(LoopSlicer* slicer, std::atomic<int>* state, std::string* message, uint32_t count,
+           std::atomic<int>* workers)
+        : VrankThread(slicer, state, message, count), workers(workers)
+    {
+        workers->fetch_add(1);
+    }
+    ~Worker() override { workers->fetch_sub(1, std::memory_order_release); }
+
+private:
+    std::atomic<int>* workers;
+};
+
 namespace {
 
 bool holdsLoop(const LoopSlicer& loop)
@@ -32,11 +46,11 @@ RenderControl::RenderControl(Sources sources)
 
 RenderControl::~RenderControl()
 {
-    if (state.load(std::memory_order_acquire) == VRANK_RUNNING) {
+    if (state.load(std::memory_order_acquire) == VRANK_RUNNING)
         cancel.store(1);
-        while (state.load(std::memory_order_acquire) == VRANK_RUNNING)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    // Until the thread object is deleted the worker still uses the counter.
+    while (workers.load(std::memory_order_acquire) != 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
 bool RenderControl::isRunning() const
@@ -102,7 +116,7 @@ RenderControl::Check RenderControl::startAsync()
         sources.buildChains(*slicer);
         const auto slices = static_cast<uint32_t>(backgroundMap->indexMap.size());
 
-        auto* thread = new VrankThread(slicer.get(), &state, &message, slices);
+        auto* thread = new Worker(slicer.get(), &state, &message, slices, &workers);
         if (thread->Create() != wxTHREAD_NO_ERROR) {
             delete thread;
             state.store(VRANK_IDLE, std::memory_order_release);

@@ -97,12 +97,15 @@ private:
     // A slice map that notes that a render reached it, so that a render
     // cancelled on entry (old output left in place) is told from a new output.
     class TrackedMapper;
+    // The worker thread, which says when it is gone.
+    class Worker;
 
     Check startAsync();
 
     Sources sources;
     std::atomic<int> state{VRANK_IDLE};
     std::atomic<char> cancel{0};
+    std::atomic<int> workers{0}; // worker threads not yet deleted
     std::string message;
     std::unique_ptr<LoopSlicer> slicer;
     std::unique_ptr<TrackedMapper> backgroundMap; // lives until the next background render

@@ -5,6 +5,14 @@
 
 #include <cstdio>
 
+// A detached wxThread ends by locking a mutex inside wx that wx destroys at
+// process exit; nothing can join a detached thread, so ThreadSanitizer sees no
+// order between the two. Only that destruction is silenced.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "race:pthread_mutex_destroy\n";
+}
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
