@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace testfiles {
 
@@ -79,6 +81,27 @@ std::vector<short> readWav16(const std::string& path, int* channels)
     if (channels)
         *channels = info.channels;
     return out;
+}
+
+std::string freshDir(const std::string& name)
+{
+    static int count = 0;
+    const std::string dir = scratchDir() + name + "-" + std::to_string(++count) + "/";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool writeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out.flush());
 }
 
 } // namespace testfiles

@@ -22,4 +22,11 @@ bool fileExists(const std::string& path);
 // Returns whatever libsndfile reads back as 16-bit samples (empty on failure).
 std::vector<short> readWav16(const std::string& path, int* channels = nullptr);
 
+// A new empty folder inside the scratch folder, ending in "/".
+std::string freshDir(const std::string& name);
+
+// The file's bytes (empty when it cannot be read); writes bytes as they are.
+std::string readFile(const std::string& path);
+bool writeFile(const std::string& path, const std::string& bytes);
+
 } // namespace testfiles
