@@ -6,6 +6,7 @@
 #include <wx/app.h>
 #include <wx/filefn.h>
 #include <wx/init.h>
+#include <wx/log.h>
 #include <wx/process.h>
 #include <wx/stream.h>
 #include <wx/tokenzr.h>
@@ -93,6 +94,8 @@ Mp3Decoder::Result Mp3Decoder::convert(const std::string& path) const
     // A relative path starting with "-" would be read as an option.
     const std::string input = path[0] == '-' ? "./" + path : path;
     const char* const argv[] = {program.c_str(), "-o", target.c_str(), input.c_str(), nullptr};
+    // The failure is the caller's to show, in the status bar, not a log window's.
+    wxLogNull quiet;
     wxProcess process;
     process.Redirect();
     const long exitCode = wxExecute(argv, wxEXEC_BLOCK, &process);

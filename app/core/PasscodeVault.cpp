@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <wx/filename.h>
+#include <wx/log.h>
 
 #include <algorithm>
 #include <array>
@@ -88,8 +89,12 @@ bool keyForProtecting(const wxString& folder, const std::string& keyPath, Key& k
 {
     if (readKey(keyPath, key))
         return true;
-    if (!wxFileName::DirExists(folder) && !wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL))
-        return false;
+    if (!wxFileName::DirExists(folder)) {
+        // A folder that cannot be made is answered by storing nothing, not by a log window.
+        wxLogNull quiet;
+        if (!wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL))
+            return false;
+    }
     const std::string tmp = writeNewKey(keyPath, key);
     if (tmp.empty())
         return false;
