@@ -10,6 +10,7 @@
 #include <wx/mstream.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -67,8 +68,51 @@ wxString recentFileKey(int number)
     return wxString::Format("file%d", number);
 }
 
-// The complete lines that are valid UTF-8 without a NUL; a last line without
-// its line break is where a file was cut short.
+std::string trimmed(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+// A key or a group's path: plain names (letters, digits, "_", "-", ".", no
+// "." or ".." alone), for a group separated by "/".
+bool isPlainName(const std::string& name, bool path)
+{
+    if (name.empty())
+        return false;
+    size_t start = 0;
+    while (true) {
+        const size_t end = path ? std::min(name.find('/', start), name.size()) : name.size();
+        const std::string part = name.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        for (const char c : part)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.')
+                return false;
+        if (end == name.size())
+            return true;
+        start = end + 1;
+    }
+}
+
+// An entry "key=value" or a group header "[path]" that wxFileConfig takes
+// as it stands; anything else (which it would log about or assert on) is
+// left out, as are lines that are not valid UTF-8 or hold a NUL.
+bool isUsableLine(const std::string& line)
+{
+    if (line.find('\0') != std::string::npos || !isValidUtf8(line.data(), line.size()))
+        return false;
+    const std::string text = trimmed(line);
+    if (!text.empty() && text.front() == '[')
+        return text.back() == ']' && isPlainName(text.substr(1, text.size() - 2), true);
+    const size_t equals = text.find('=');
+    return equals != std::string::npos && isPlainName(trimmed(text.substr(0, equals)), false);
+}
+
+// The usable complete lines; a last line without its line break is where a
+// file was cut short.
 std::string trustedLines(const FileBuffer& file)
 {
     std::string lines;
@@ -80,7 +124,7 @@ std::string trustedLines(const FileBuffer& file)
             break;
         const size_t end = static_cast<size_t>(static_cast<const char*>(found) - data);
         const std::string line(data + start, end - start);
-        if (line.find('\0') == std::string::npos && isValidUtf8(line.data(), line.size()))
+        if (isUsableLine(line))
             lines += line + '\n';
         start = end + 1;
     }
