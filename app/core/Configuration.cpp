@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <variant>
@@ -165,19 +166,8 @@ private:
     wxFileConfig& global;
 };
 
-void writeField(wxFileConfig& config, const wxString& key, const std::optional<long>& value)
-{
-    if (value)
-        config.Write(key, *value);
-}
-
-void writeField(wxFileConfig& config, const wxString& key, const std::optional<bool>& value)
-{
-    if (value)
-        config.Write(key, *value);
-}
-
-void writeField(wxFileConfig& config, const wxString& key, const std::optional<wxString>& value)
+template <typename T>
+void writeField(wxFileConfig& config, const wxString& key, const std::optional<T>& value)
 {
     if (value)
         config.Write(key, *value);
@@ -185,7 +175,8 @@ void writeField(wxFileConfig& config, const wxString& key, const std::optional<w
 
 // Entries of the old file that this write does not set keep their values; a
 // passcode an older file kept in clear is protected on the way.
-void keepOtherEntries(wxFileConfig& from, wxFileConfig& to, const wxString& group, const PasscodeVault& vault)
+void keepOtherEntries(wxFileConfig& from, wxFileConfig& to, const wxString& group,
+                      const std::function<wxString(const wxString&)>& protect)
 {
     from.SetPath(group.empty() ? wxString("/") : group);
     std::vector<wxString> entries, groups;
@@ -202,11 +193,11 @@ void keepOtherEntries(wxFileConfig& from, wxFileConfig& to, const wxString& grou
         wxString value;
         from.Read(entry, &value);
         if (full == wxString("/") + PASSCODE_KEY && !PasscodeVault::isProtectedForm(value))
-            value = vault.protect(value);
+            value = protect(value);
         to.Write(full, value);
     }
     for (const wxString& sub : groups)
-        keepOtherEntries(from, to, group + "/" + sub, vault);
+        keepOtherEntries(from, to, group + "/" + sub, protect);
 }
 
 } // namespace
@@ -257,6 +248,17 @@ Configuration::Values Configuration::read() const
     return values;
 }
 
+wxString Configuration::protectedPasscode(const wxString& passcode) const
+{
+    const wxString sealed = vault.protect(passcode);
+    if (sealed.empty() && !passcode.empty()) {
+        std::printf("Configuration::write: can't keep a key in %s; the passcode is not stored\n",
+                    static_cast<const char*>(vault.keyPath().utf8_str()));
+        std::fflush(stdout);
+    }
+    return sealed;
+}
+
 bool Configuration::write(const Values& values) const
 {
     wxLogNull quiet;
@@ -267,7 +269,7 @@ bool Configuration::write(const Values& values) const
         if (key.field == Field(&Values::version))
             out->Write(name, VERSION);
         else if (key.field == Field(&Values::sharePasscode) && values.sharePasscode)
-            out->Write(name, vault.protect(*values.sharePasscode));
+            out->Write(name, protectedPasscode(*values.sharePasscode));
         else
             std::visit([&](auto member) { writeField(*out, name, values.*member); }, key.field);
     }
@@ -277,7 +279,7 @@ bool Configuration::write(const Values& values) const
     }
 
     const std::unique_ptr<wxFileConfig> old = openFile(localPath);
-    keepOtherEntries(*old, *out, wxString(), vault);
+    keepOtherEntries(*old, *out, wxString(), [this](const wxString& clear) { return protectedPasscode(clear); });
 
     wxMemoryOutputStream bytes;
     bool ok = out->Save(bytes, wxConvUTF8);

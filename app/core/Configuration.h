@@ -87,6 +87,9 @@ public:
     bool write(const Values& values) const;
 
 private:
+    // Empty, with a line on standard output, when no key can be kept.
+    wxString protectedPasscode(const wxString& passcode) const;
+
     wxString localPath;
     wxString globalPath;
     PasscodeVault vault;

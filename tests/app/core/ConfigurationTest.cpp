@@ -311,6 +311,18 @@ TEST_F(ConfigurationTest, AClearPasscodeOfAnOlderFileIsRewrittenProtected)
     EXPECT_EQ(open().read().sharePasscode, "hunter2");
 }
 
+TEST_F(ConfigurationTest, WithoutAPlaceForTheKeyThePasscodeIsNotStored)
+{
+    // A file where the data folder should be: no key can be kept, even by root.
+    ASSERT_TRUE(writeFile(home + "data", "x"));
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(open().write(everyKey()));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Configuration::write: can't keep a key in " + home +
+                                                          "data/vranker/passcode.key; the passcode is not stored\n");
+    EXPECT_EQ(readFile(local()).find("hunter2"), std::string::npos);
+    EXPECT_EQ(open().read().sharePasscode, wxString());
+}
+
 TEST_F(ConfigurationTest, ALostKeyFileGivesAnEmptyPasscode)
 {
     ASSERT_TRUE(open().write(everyKey()));
