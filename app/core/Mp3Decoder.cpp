@@ -86,7 +86,7 @@ Mp3Decoder::Result Mp3Decoder::convert(const std::string& path) const
     // wxExecute needs an application object; a program without one (a tool,
     // a test) gets the base library's for the call.
     std::unique_ptr<wxInitializer> base;
-    if (!wxTheApp)
+    if (!wxAppConsole::GetInstance())
         base = std::make_unique<wxInitializer>();
 
     const std::string program(decoder.fn_str());

@@ -114,7 +114,7 @@ bool keyForProtecting(const wxString& folder, const std::string& keyPath, Key& k
 
 std::optional<std::vector<unsigned char>> decodeBase64(const wxString& text)
 {
-    if (!text.IsAscii())
+    if (text.empty() || !text.IsAscii())
         return std::nullopt;
     const std::string ascii(text.ToAscii());
     std::vector<unsigned char> bytes(ascii.size());
