@@ -19,6 +19,12 @@ bool writeWavAs(const std::string& path, const std::vector<double>& samples, int
 
 bool fileExists(const std::string& path);
 
+// The permission bits of a file (0 when it does not exist).
+unsigned modeOf(const std::string& path);
+
+// How many entries a folder holds.
+size_t entriesIn(const std::string& folder);
+
 // Returns whatever libsndfile reads back as 16-bit samples (empty on failure).
 std::vector<short> readWav16(const std::string& path, int* channels = nullptr);
 

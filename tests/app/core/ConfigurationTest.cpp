@@ -111,12 +111,6 @@ std::vector<std::string> keysOf(const std::string& text)
     return keys;
 }
 
-mode_t modeOf(const std::string& path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
-}
-
 } // namespace
 
 TEST_F(ConfigurationTest, FirstRunFindsNothingAndWritesTheVersion)
@@ -129,7 +123,7 @@ TEST_F(ConfigurationTest, FirstRunFindsNothingAndWritesTheVersion)
     ASSERT_TRUE(open().write(Values()));
     EXPECT_EQ(readFile(local()), "version=1160\nfile1=\nfile2=\nfile3=\nfile4=\nfile5=\nfile6=\nfile7=\nfile8=\n"
                                  "file9=\n");
-    EXPECT_EQ(modeOf(local()), 0600u);
+    EXPECT_EQ(testfiles::modeOf(local()), 0600u);
     EXPECT_TRUE(open().read().isCurrent());
 }
 

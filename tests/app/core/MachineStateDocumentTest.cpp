@@ -12,6 +12,8 @@
 
 namespace {
 
+using testfiles::entriesIn;
+using testfiles::modeOf;
 using testfiles::readFile;
 using testfiles::writeFile;
 
@@ -22,19 +24,7 @@ wxString utf8(const char* text)
     return wxString::FromUTF8(text);
 }
 
-mode_t modeOf(const std::string& path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
-}
 
-size_t entriesIn(const std::string& dir)
-{
-    size_t n = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir))
-        ++n;
-    return n;
-}
 
 } // namespace
 

@@ -3,17 +3,6 @@
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-
-namespace {
-
-mode_t modeOf(const std::string& path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
-}
-
-} // namespace
 
 TEST(PasscodeVault, SealsAndOpensWithTheUsersKey)
 {
@@ -33,8 +22,8 @@ TEST(PasscodeVault, SealsAndOpensWithTheUsersKey)
     // Another vault over the same folder is the next run of the program.
     EXPECT_EQ(PasscodeVault(data + "vranker/").reveal(sealed), passcode);
 
-    EXPECT_EQ(modeOf(data + "vranker"), 0700u);
-    EXPECT_EQ(modeOf(std::string(vault.keyPath().fn_str())), 0600u);
+    EXPECT_EQ(testfiles::modeOf(data + "vranker"), 0700u);
+    EXPECT_EQ(testfiles::modeOf(std::string(vault.keyPath().fn_str())), 0600u);
     EXPECT_EQ(testfiles::readFile(std::string(vault.keyPath().fn_str())).size(), 32u);
     EXPECT_TRUE(vault.protect(wxString()).empty());
 }
