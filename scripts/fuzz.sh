@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build-fuzz and runs each one for a
 # few seconds (first argument, default 10) over the corpus in tests/fuzz/corpus:
-# the file reader, the grid and chain texts, the warp-key permutation and
-# whole renders with fuzzed loops, maps and effect settings.
+# the file reader, the grid and chain texts, the warp-key permutation, whole
+# renders with fuzzed loops, maps and effect settings, and the configuration file.
 # New inputs the fuzzer finds go to a scratch folder, not into the repository;
 # a crash leaves its input in build-fuzz/artifacts and fails the script.
 set -euo pipefail
@@ -12,7 +12,8 @@ jobs=${JOBS:-$(nproc)}
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVRANKER_GUI=OFF \
   -DVRANKER_BENCH=OFF -DVRANKER_FUZZ=ON >/dev/null
-cmake --build build-fuzz -j"$jobs" --target WavReadFuzzer GridTextFuzzer ChainTextFuzzer KeyPermutationFuzzer RenderFuzzer
+cmake --build build-fuzz -j"$jobs" --target WavReadFuzzer GridTextFuzzer ChainTextFuzzer KeyPermutationFuzzer RenderFuzzer \
+  ConfigurationFuzzer
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -34,3 +35,4 @@ run GridTextFuzzer grid
 run ChainTextFuzzer chain
 run KeyPermutationFuzzer key
 run RenderFuzzer render
+run ConfigurationFuzzer config

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <map>
 #include <string>
 #include <variant>
 
@@ -98,25 +99,38 @@ bool isPlainName(const std::string& name, bool path)
     }
 }
 
+bool isGroupHeader(const std::string& text)
+{
+    return !text.empty() && text.front() == '[';
+}
+
 // An entry "key=value" or a group header "[path]" that wxFileConfig takes
 // as it stands; anything else (which it would log about or assert on) is
-// left out, as are lines that are not valid UTF-8 or hold a NUL.
+// left out, as are lines that are not valid UTF-8 or hold a NUL. A line may
+// end in a carriage return (a file with Windows line breaks).
 bool isUsableLine(const std::string& line)
 {
+    // wxFileConfig also breaks lines at a lone carriage return.
+    const size_t cr = line.find('\r');
+    if (cr != std::string::npos && cr + 1 != line.size())
+        return false;
     if (line.find('\0') != std::string::npos || !isValidUtf8(line.data(), line.size()))
         return false;
     const std::string text = trimmed(line);
-    if (!text.empty() && text.front() == '[')
+    if (isGroupHeader(text))
         return text.back() == ']' && isPlainName(text.substr(1, text.size() - 2), true);
     const size_t equals = text.find('=');
     return equals != std::string::npos && isPlainName(trimmed(text.substr(0, equals)), false);
 }
 
 // The usable complete lines; a last line without its line break is where a
-// file was cut short.
+// file was cut short. The entries of a group whose header repeats, in any
+// case (which wxFileConfig asserts on), join the group's first section.
 std::string trustedLines(const FileBuffer& file)
 {
-    std::string lines;
+    std::vector<std::string> order{std::string()};
+    std::map<std::string, std::string> sections;
+    std::string current;
     const char* data = file.getData();
     const size_t size = static_cast<size_t>(file.getSize());
     for (size_t start = 0; start < size;) {
@@ -125,10 +139,22 @@ std::string trustedLines(const FileBuffer& file)
             break;
         const size_t end = static_cast<size_t>(static_cast<const char*>(found) - data);
         const std::string line(data + start, end - start);
-        if (isUsableLine(line))
-            lines += line + '\n';
         start = end + 1;
+        if (!isUsableLine(line))
+            continue;
+        if (isGroupHeader(trimmed(line))) {
+            current = trimmed(line);
+            std::transform(current.begin(), current.end(), current.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            if (sections.count(current))
+                continue;
+            order.push_back(current);
+        }
+        sections[current] += line + '\n';
     }
+    std::string lines;
+    for (const std::string& group : order)
+        lines += sections[group];
     return lines;
 }
 

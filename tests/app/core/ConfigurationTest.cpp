@@ -179,18 +179,26 @@ TEST_F(ConfigurationTest, NumbersThatDoNotReadAreMissingAndTheVolumeIsClamped)
 
 TEST_F(ConfigurationTest, GarbageCountsAsMissingKeys)
 {
+    using namespace std::string_literals;
     // Broken lines around good ones: only the good ones count.
-    const std::string bytes = std::string("\xff\xfe[[[\n=\n\0\0\0volume=2\nvolume\xc3=5\n[unclosed\n", 33) +
-                              "loop=1\nstate=fileIn=/x\xe9.wav\nsongLength=\"7\n";
+    const std::string bytes = "\xff\xfe[[[\n=\n\0\0\0volume=2\nvolume\xc3=5\n[unclosed\n"s +
+                              "loop=1\r\nstate=fileIn=/x\xe9.wav\nsongLength=\"7\nvolume\r\r=3\n";
     const Values v = readBack(bytes);
     EXPECT_FALSE(v.volume);
     EXPECT_FALSE(v.state);
     EXPECT_FALSE(v.isCurrent());
+    EXPECT_EQ(v.loop, true);
+
+    // A repeated group (which wxFileConfig asserts on) joins its first
+    // section; a broken header is skipped like any broken line.
+    readBack("[extra]\nk=1\n[more]\nj=2\n[Extra]\nm=3\n[ bad header\nn=4\n");
+    ASSERT_TRUE(open().write(Values()));
+    EXPECT_NE(readFile(local()).find("[extra]\nk=1\nm=3\nn=4\n[more]\nj=2\n"), std::string::npos);
 
     // Noise made of the file's own pieces, so that many lines look like entries.
-    const char* const pieces[] = {"=", "[", "]", "/", "\\", "\"", "\n", "\n", " ", "\t", "#", ";", ".", "..",
+    const char* const pieces[] = {"=", "[", "]", "/", "[a]\n", "[A/b]\n", "\\", "\"", "\n", "\n", " ", "\t", "#", ";", ".", "..",
                                   "volume", "state", "file1", "sharePasscode", "version", "1160", "-7", "\xc3",
-                                  "\xa9", "\xff", "$HOME", "%", "|"};
+                                  "\r", "\xa9", "\xff", "$HOME", "%", "|"};
     std::mt19937 random(17);
     std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
     for (int round = 0; round < 300; ++round) {
