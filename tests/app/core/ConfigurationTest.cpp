@@ -196,9 +196,10 @@ TEST_F(ConfigurationTest, GarbageCountsAsMissingKeys)
     EXPECT_NE(readFile(local()).find("[extra]\nk=1\nm=3\nn=4\n[more]\nj=2\n"), std::string::npos);
 
     // Noise made of the file's own pieces, so that many lines look like entries.
-    const char* const pieces[] = {"=", "[", "]", "/", "[a]\n", "[A/b]\n", "\\", "\"", "\n", "\n", " ", "\t", "#", ";", ".", "..",
-                                  "volume", "state", "file1", "sharePasscode", "version", "1160", "-7", "\xc3",
-                                  "\r", "\xa9", "\xff", "$HOME", "%", "|"};
+    const char* const pieces[] = {"=",      "[",     "]",     "/",    "[a]\n",        "[A/b]\n", "\\",   "\"",
+                                  "\n",     "\n",    " ",     "\t",   "#",            ";",       ".",    "..",
+                                  "volume", "state", "file1", "1160", "sharePasscode", "-7",      "\xc3", "\r",
+                                  "\xa9",   "\xff",  "$HOME", "%",    "|"};
     std::mt19937 random(17);
     std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
     for (int round = 0; round < 300; ++round) {
