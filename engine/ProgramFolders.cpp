@@ -28,6 +28,24 @@ void makeFolders(const std::string& path)
     mkdir(path.c_str(), 0700);
 }
 
+// An XDG base folder: the variable's value when it is absolute (a relative one
+// is invalid and ignored), else the fallback below the home folder; no
+// trailing "/".
+std::string xdgBase(const char* variable, const char* belowHome)
+{
+    std::string base;
+    const char* xdg = std::getenv(variable);
+    if (xdg && xdg[0] == '/') {
+        base = xdg;
+    } else {
+        const wxCharBuffer home = wxGetHomeDir().fn_str();
+        base = std::string(home.data() ? home.data() : "") + belowHome;
+    }
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    return base;
+}
+
 } // namespace
 
 wxString getBaseDir()
@@ -61,18 +79,13 @@ wxString getCsdDir()
 
 wxString getUserConfigDir()
 {
-    // A relative XDG_CONFIG_HOME is invalid and ignored.
-    std::string base;
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && xdg[0] == '/') {
-        base = xdg;
-    } else {
-        const wxCharBuffer home = wxGetHomeDir().fn_str();
-        base = std::string(home.data() ? home.data() : "") + "/.config";
-    }
-    while (base.size() > 1 && base.back() == '/')
-        base.pop_back();
-    const std::string folder = base + "/vranker";
+    const std::string folder = xdgBase("XDG_CONFIG_HOME", "/.config") + "/vranker";
     makeFolders(folder);
+    return withSeparator(wxString(folder.c_str(), *wxConvFileName));
+}
+
+wxString getUserDataDir()
+{
+    const std::string folder = xdgBase("XDG_DATA_HOME", "/.local/share") + "/vranker";
     return withSeparator(wxString(folder.c_str(), *wxConvFileName));
 }

@@ -2,8 +2,9 @@
 # Builds the libFuzzer targets with clang in build-fuzz and runs each one for a
 # few seconds (first argument, default 10) over the corpus in tests/fuzz/corpus:
 # the file reader, the grid and chain texts, the warp-key permutation,
-# whole renders with fuzzed loops, maps and effect settings, and the
-# community service's answers.
+# whole renders with fuzzed loops, maps and effect settings, the community
+# service's answers, the machine-state reader, the update check's body and the
+# configuration file.
 # New inputs the fuzzer finds go to a scratch folder, not into the repository;
 # a crash leaves its input in build-fuzz/artifacts and fails the script.
 set -euo pipefail
@@ -14,7 +15,7 @@ jobs=${JOBS:-$(nproc)}
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVRANKER_GUI=OFF \
   -DVRANKER_BENCH=OFF -DVRANKER_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j"$jobs" --target WavReadFuzzer GridTextFuzzer ChainTextFuzzer KeyPermutationFuzzer RenderFuzzer \
-  CommunityTextFuzzer MachineStateFuzzer UpdateBodyFuzzer
+  CommunityTextFuzzer MachineStateFuzzer UpdateBodyFuzzer ConfigurationFuzzer
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -39,3 +40,4 @@ run RenderFuzzer render
 run CommunityTextFuzzer community
 run MachineStateFuzzer state
 run UpdateBodyFuzzer update
+run ConfigurationFuzzer config

@@ -1,5 +1,6 @@
 #include "ProgramFolders.h"
 
+#include "ScopedEnv.h"
 #include "TestFiles.h"
 #include "Wav16.h"
 
@@ -7,41 +8,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <optional>
-
 namespace {
+
+using testfiles::ScopedEnv;
 
 bool isFolder(const wxString& path)
 {
     struct stat st;
     return stat(path.fn_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
-
-// Sets an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name(name)
-    {
-        if (const char* old = std::getenv(name))
-            previous = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (previous)
-            setenv(name, previous->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
 
 } // namespace
 
@@ -96,4 +71,20 @@ TEST(ProgramFolders, UserConfigFolderFollowsXdgAndIsCreated)
         ASSERT_EQ(stat((scratch + "home/.config/vranker").c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0700u);
     }
+}
+
+TEST(ProgramFolders, UserDataFolderFollowsXdgAndIsLeftToItsUsers)
+{
+    const std::string scratch = testfiles::scratchDir();
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", scratch + "xdg-data/");
+        EXPECT_EQ(getUserDataDir().ToStdString(), scratch + "xdg-data/vranker/");
+    }
+    for (const char* value : {"relative/data", static_cast<const char*>(nullptr)}) {
+        ScopedEnv xdg("XDG_DATA_HOME", value);
+        ScopedEnv home("HOME", scratch + "data-home");
+        EXPECT_EQ(getUserDataDir().ToStdString(), scratch + "data-home/.local/share/vranker/");
+    }
+    EXPECT_FALSE(isFolder(scratch + "xdg-data"));
+    EXPECT_FALSE(isFolder(scratch + "data-home"));
 }

@@ -42,14 +42,6 @@ Wav16 rendered(const std::vector<double>& samples, int channels, int samplerate 
     return wav;
 }
 
-size_t filesIn(const std::string& folder)
-{
-    size_t n = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder))
-        ++n;
-    return n;
-}
-
 } // namespace
 
 TEST(Wav16, RoundTripThroughWavFileMonoAndStereo)
@@ -258,7 +250,7 @@ TEST(Wav16, FailedWriteKeepsTheOldFile)
     Wav16 broken = rendered({1, 2, 3}, 2);
     EXPECT_FALSE(broken.write(path));
     EXPECT_EQ(readBytes(path), before);
-    EXPECT_EQ(filesIn(folder), 1u) << "the unfinished file is left behind";
+    EXPECT_EQ(testfiles::entriesIn(folder), 1u) << "the unfinished file is left behind";
 
     // A good write replaces it whole, keeping its permissions, and writes
     // through a link to the file the link names.
@@ -272,5 +264,5 @@ TEST(Wav16, FailedWriteKeepsTheOldFile)
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
-    EXPECT_EQ(filesIn(folder), 2u);
+    EXPECT_EQ(testfiles::entriesIn(folder), 2u);
 }

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace testfiles {
 
@@ -67,6 +69,20 @@ bool fileExists(const std::string& path)
     return stat(path.c_str(), &st) == 0;
 }
 
+unsigned modeOf(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+size_t entriesIn(const std::string& folder)
+{
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
+        ++n;
+    return n;
+}
+
 std::vector<short> readWav16(const std::string& path, int* channels)
 {
     SF_INFO info{};
@@ -79,6 +95,27 @@ std::vector<short> readWav16(const std::string& path, int* channels)
     if (channels)
         *channels = info.channels;
     return out;
+}
+
+std::string freshDir(const std::string& name)
+{
+    static int count = 0;
+    const std::string dir = scratchDir() + name + "-" + std::to_string(++count) + "/";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool writeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out.flush());
 }
 
 } // namespace testfiles

@@ -19,7 +19,20 @@ bool writeWavAs(const std::string& path, const std::vector<double>& samples, int
 
 bool fileExists(const std::string& path);
 
+// The permission bits of a file (0 when it does not exist).
+unsigned modeOf(const std::string& path);
+
+// How many entries a folder holds.
+size_t entriesIn(const std::string& folder);
+
 // Returns whatever libsndfile reads back as 16-bit samples (empty on failure).
 std::vector<short> readWav16(const std::string& path, int* channels = nullptr);
+
+// A new empty folder inside the scratch folder, ending in "/".
+std::string freshDir(const std::string& name);
+
+// The file's bytes (empty when it cannot be read); writes bytes as they are.
+std::string readFile(const std::string& path);
+bool writeFile(const std::string& path, const std::string& bytes);
 
 } // namespace testfiles
