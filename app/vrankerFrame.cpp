@@ -15,7 +15,9 @@
 #include "WaveWindow.h"
 #include "WrapCSound.h"
 
+#include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/msgdlg.h>
 #include <wx/grid.h>
 #include <wx/html/htmlwin.h>
 #include <wx/image.h>
@@ -85,6 +87,16 @@ constexpr int WAVEFORM_HEIGHT = 75;
 vrankerFrame::vrankerFrame(wxWindow* parent, const wxString& title)
     : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(1024, 768), wxDEFAULT_FRAME_STYLE, "frame")
 {
+    chooseFile = [this](const wxString& title, const wxString& wildcard, long style) {
+        wxString volume, folder;
+        wxFileName::SplitPath(inputFile, &volume, &folder, nullptr, nullptr);
+        wxFileDialog dialog(this, title, folder, wxEmptyString, wildcard, style, wxDefaultPosition, wxDefaultSize,
+                            "filedlg");
+        return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+    };
+    confirm = [this](const wxString& question) {
+        return wxMessageBox(question, _("vranker"), wxYES_NO | wxICON_QUESTION, this) == wxYES;
+    };
     initCsoundOnce();
     installAuxCsd();
     DragAcceptFiles(true);
@@ -120,16 +132,17 @@ vrankerFrame::vrankerFrame(wxWindow* parent, const wxString& title)
     addPanes();
     DoLinkEffects();
 
-    // Without a configuration the first factory preset sets the start-up state.
-    if (!factoryPresetRestored)
+    const bool startTransportOnly = readConfiguration();
+    // A stored state survives only a current configuration whose factory preset was found.
+    if (configOutOfDate || !factoryPresetRestored)
         loadFactoryPreset(0, false);
     setMachineState(getMachineState(), false);
 
-    if (!controlsShown)
-        DoToggleControls();
     DoToggleEffects();
     showProgressPane();
     DoToggleWaveforms();
+    if (startTransportOnly)
+        DoTransportOnly();
 
     history.reset(getMachineState());
     if (controlsShown)
@@ -155,6 +168,9 @@ vrankerFrame::vrankerFrame(wxWindow* parent, const wxString& title)
         std::fflush(stdout);
     }
     render->setLastState(getMachineState());
+    // The start-up open cleared the notice; the user should still see it.
+    if (configOutOfDate)
+        setStatus(Configuration::OUT_OF_DATE_MESSAGE);
     auiManager.Update();
 
     stateTimer = std::make_unique<wxTimer>(this, ID_STATE_TIMER);
@@ -174,6 +190,8 @@ vrankerFrame::~vrankerFrame()
         std::printf("~vrankerFrame: waiting for the render to end\n");
         std::fflush(stdout);
     }
+    if (settingsBook)
+        writeConfiguration();
     auiManager.UnInit();
     looper.reset();
     mediaCtrlA.reset();

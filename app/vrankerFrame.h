@@ -9,6 +9,7 @@
 // their own (app/core and app/), which its handlers call.
 #include "CommandIds.h"
 #include "CommunityClient.h"
+#include "Configuration.h"
 #include "PlayCache.h"
 #include "Player.h"
 #include "RenderControl.h"
@@ -141,6 +142,17 @@ public:
     bool isPreviewPlaying() const { return previewPlaying; }
     int getProgressSlice() const { return progressSlice; }
 
+    // Asks for a file: the dialog's title, wildcard and style; an empty path
+    // for a cancelled dialog. Tests answer it themselves.
+    std::function<wxString(const wxString& title, const wxString& wildcard, long style)> chooseFile;
+    // Asks a yes/no question; true for yes. Tests answer it themselves.
+    std::function<bool(const wxString& question)> confirm;
+    // Saves the rendered loop of the current state, rendering it first when needed.
+    void saveLoop(const wxString& chosenPath);
+    // Builds a song from a fresh render of the input loop, then asks where to write it.
+    void saveSong();
+    void saveMachineState(const wxString& chosenPath);
+
     // Called after the effect lists of a render are built; tests add effects here.
     std::function<void(LoopSlicer&)> onChainsBuilt;
     // How long a command waits for a running render before it gives up.
@@ -208,6 +220,13 @@ private:
     void OnSliceNoChanged(wxSpinEvent& event);
 
     void DoUndoRedo(const wxString& text);
+    // Applies the configuration; true when it asks for the transport-only view.
+    bool readConfiguration();
+    void writeConfiguration();
+    void convertMp3(std::string& path);
+    // The chosen path with the extension added; empty when the user declines
+    // to replace a file that the added extension names.
+    wxString savePathFor(const wxString& chosen, const wxString& extension);
     // The file the players can read for a loop path: an MP3 is decoded first.
     wxString playablePath(const wxString& path);
     void openFromCommand(const wxString& path);
@@ -246,10 +265,12 @@ private:
     bool helpLoaded = false;
     bool closing = false;
     bool factoryPresetRestored = false;
+    bool configOutOfDate = false;
     int lastSliceNo = 16;
     int progressSlice = -1;
     int idleCount = 0;
 
+    Configuration config;
     wxFileHistory fileHistory{9, ID_FIRST_RECENT_FILE};
     wxAuiToolBar* toolbar = nullptr;
     wxAuiToolBar* mapToolbar = nullptr;

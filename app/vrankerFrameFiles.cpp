@@ -2,8 +2,13 @@
 // factory presets.
 #include "vrankerFrame.h"
 
-#include "FileBuffer.h"
 #include "GaplessLooper.h"
+#include "MachineStateDocument.h"
+#include "MonochromeGrid.h"
+#include "Mp3Decoder.h"
+#include "SavePath.h"
+#include "SongBuilder.h"
+#include "WarpGrid.h"
 #include "MachineStateText.h"
 #include "ScopedLock.h"
 #include "SettingsBook.h"
@@ -12,6 +17,7 @@
 #include <wx/filename.h>
 #include <wx/listctrl.h>
 
+#include <atomic>
 #include <cstdio>
 #include <exception>
 
@@ -42,6 +48,7 @@ bool vrankerFrame::DoOpen(LoopSlicer& loop, const wxString& path)
         }
         loop.reset();
         std::string narrow(path.utf8_str());
+        convertMp3(narrow);
         if (!loop.read(narrow)) {
             setStatus("can't read " + path);
             return false;
@@ -64,9 +71,31 @@ bool vrankerFrame::DoOpen(LoopSlicer& loop, const wxString& path)
     return true;
 }
 
+void vrankerFrame::convertMp3(std::string& path)
+{
+    const Mp3Decoder::Result result = Mp3Decoder().convert(path);
+    if (!result.tempFile.empty())
+        tempFiles.push_back(result.tempFile);
+    if (!result.message.empty())
+        setStatus(result.message);
+    path = result.path;
+}
+
 wxString vrankerFrame::playablePath(const wxString& path)
 {
-    return path;
+    std::string narrow(path.utf8_str());
+    convertMp3(narrow);
+    return wxString::FromUTF8(narrow);
+}
+
+wxString vrankerFrame::savePathFor(const wxString& chosen, const wxString& extension)
+{
+    const SavePath target = SavePath::withExtension(chosen, extension);
+    // The dialog asked about the name without the extension, not about this file.
+    if (target.mustAskBeforeReplacing() &&
+        !confirm(wxString::Format(_("%s already exists. replace it?"), target.path)))
+        return wxString();
+    return target.path;
 }
 
 void vrankerFrame::openFromCommand(const wxString& path)
@@ -86,14 +115,12 @@ void vrankerFrame::openFromCommand(const wxString& path)
 
 void vrankerFrame::OnOpen(wxCommandEvent&)
 {
-    wxString volume, folder;
-    wxFileName::SplitPath(inputFile, &volume, &folder, nullptr, nullptr);
-    wxFileDialog dialog(this, _("Choose a file"), volume.empty() ? folder : volume + ":" + folder, wxEmptyString,
-                        _("All files (*.*)|*.*|WAV files (*.wav)|*.wav|MP3 files (*.mp3)|*.mp3|AIFF files "
-                          "(*.aiff)|*.aiff|FLAC files (*.flac)|*.flac"),
-                        wxFD_OPEN, wxDefaultPosition, wxDefaultSize, "filedlg");
-    if (dialog.ShowModal() != wxID_CANCEL)
-        openFromCommand(dialog.GetPath());
+    const wxString path = chooseFile(_("Choose a file"),
+                                     _("All files (*.*)|*.*|WAV files (*.wav)|*.wav|MP3 files (*.mp3)|*.mp3|AIFF "
+                                       "files (*.aiff)|*.aiff|FLAC files (*.flac)|*.flac"),
+                                     wxFD_OPEN);
+    if (!path.empty())
+        openFromCommand(path);
 }
 
 void vrankerFrame::OnDropFiles(wxDropFilesEvent& event)
@@ -118,12 +145,8 @@ void vrankerFrame::loadFactoryPreset(int row, bool reopen)
     wxListView* list = settingsBook->factoryListView;
     const wxString name = row >= 0 && row < list->GetItemCount() ? list->GetItemText(row, 0) : wxString();
     const auto it = settingsBook->factoryPresetFiles.find(name);
-    if (it != settingsBook->factoryPresetFiles.end()) {
-        FileBuffer file(std::string(it->second.mb_str()));
-        const wxString text =
-            file.getData() ? wxString::FromUTF8(file.getData(), file.getSize()) : wxString();
-        setMachineState(text, reopen);
-    }
+    if (it != settingsBook->factoryPresetFiles.end())
+        setMachineState(MachineStateDocument::load(it->second), reopen);
     if (row >= 0 && row < list->GetItemCount())
         list->Select(row);
 }
@@ -131,10 +154,7 @@ void vrankerFrame::loadFactoryPreset(int row, bool reopen)
 bool vrankerFrame::loadMachineState(const wxString& path)
 {
     try {
-        FileBuffer file(std::string(path.utf8_str()));
-        const wxString text =
-            file.getData() ? wxString::FromUTF8(file.getData(), file.getSize()) : wxString();
-        setMachineState(text, true);
+        setMachineState(MachineStateDocument::load(path), true);
     } catch (const std::exception& e) {
         std::printf("loadMachineState: %s\n", e.what());
         std::fflush(stdout);
@@ -150,21 +170,90 @@ void vrankerFrame::OnRestorePreset(wxCommandEvent&)
 
 void vrankerFrame::OnLoadMachineState(wxCommandEvent&)
 {
-    wxFileDialog dialog(this, _("Load machine state"), wxEmptyString, wxEmptyString,
-                        _("All files (*.*)|*.*|VRANK files (*.vrank)|*.vrank"), wxFD_OPEN);
-    if (dialog.ShowModal() == wxID_CANCEL || dialog.GetPath().empty())
-        return;
-    loadMachineState(dialog.GetPath());
+    const wxString path =
+        chooseFile(_("Load machine state"), _("All files (*.*)|*.*|VRANK files (*.vrank)|*.vrank"), wxFD_OPEN);
+    if (!path.empty())
+        loadMachineState(path);
 }
 
 void vrankerFrame::OnSaveMachineState(wxCommandEvent&)
 {
+    const wxString path = chooseFile(_("Save machine state"), "*.vrank", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (!path.empty())
+        saveMachineState(path);
+}
+
+void vrankerFrame::saveMachineState(const wxString& chosenPath)
+{
+    const wxString path = savePathFor(chosenPath, MachineStateDocument::EXTENSION);
+    if (!path.empty())
+        setStatus(MachineStateDocument::saveMessage(MachineStateDocument::save(path, getMachineState())));
 }
 
 void vrankerFrame::OnSave(wxCommandEvent&)
 {
+    const wxString path =
+        chooseFile(_("Save As"), "All files (*.*)|*.*|WAV files (*.wav)|*.wav", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (!path.empty())
+        saveLoop(path);
+}
+
+void vrankerFrame::saveLoop(const wxString& chosenPath)
+{
+    const wxString path = savePathFor(chosenPath, ".wav");
+    if (path.empty())
+        return;
+    ScopedLock lock(&criticalSection, &lockDepth);
+    LoopSlicer& loop = render->loop();
+    // Only the rendering of the state the user hears now is written.
+    const wxString state = getMachineState();
+    if (waitForThread() && !render->hasOutputFor(state))
+        vrankSync(loop);
+    if (render->isRunning() || !render->hasOutputFor(state)) {
+        std::printf("OnSave: w->getState() != WAV16_HAS_DATA_OUT\n");
+        std::fflush(stdout);
+        setStatus(_("can't save ") + path);
+        return;
+    }
+    if (!loop.write(std::string(path.utf8_str())))
+        setStatus(_("can't write file to disk"));
 }
 
 void vrankerFrame::OnSaveSong(wxCommandEvent&)
 {
+    saveSong();
+}
+
+void vrankerFrame::saveSong()
+{
+    std::atomic<char> cancel{0};
+    std::string message;
+    LoopSlicer song(&cancel, &message, RenderControl::CROSSFADE);
+    if (!DoOpen(song, inputFile))
+        return;
+    setStatus("preparing to save song...");
+    SongBuilder::Options options;
+    options.verses = settingsBook->controlValue(settings::Ctl::songLength);
+    options.warped = settingsBook->controlValue(settings::Ctl::songShuffleVersesCheckbox) != 0;
+    settingsBook->warpGrid->getWarpKey(options.warpKey);
+    mapGrid->getPattern(options.pattern);
+    std::vector<double> samples;
+    std::string reason = "no rendering";
+    const bool built = song.getState() == WAV16_HAS_DATA_OUT &&
+                       SongBuilder::build(song.dataOut, song.channels, options, samples, reason);
+    if (!built) {
+        std::printf("OnSaveSong: %s\n", reason.c_str());
+        std::fflush(stdout);
+    }
+    setStatus(wxEmptyString);
+
+    const wxString chosen = chooseFile(_("Save Song"), "All files (*.*)|*.*|WAV files (*.wav)|*.wav",
+                                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (chosen.empty())
+        return;
+    const wxString path = savePathFor(chosen, ".wav");
+    if (path.empty())
+        return;
+    if (!built || !song.writeSamples(std::string(path.utf8_str()), samples))
+        setStatus("can't save " + path);
 }

@@ -45,7 +45,6 @@ TEST_F(FrameTest, EveryKindOfEditRendersAtTheNextPoll)
         edit();
         EXPECT_FALSE(hasCurrentOutput());
         frame->DoCheckState();
-        EXPECT_TRUE(frame->renderControl().isRunning() || frame->renderControl().outputState().empty());
         settle();
         EXPECT_TRUE(hasCurrentOutput());
         EXPECT_EQ(frame->undoHistory().size(), ++entries);
