@@ -1,6 +1,7 @@
 #include "MachineStateText.h"
 
 #include "ControlTable.h"
+#include "PresetStateText.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -63,19 +64,7 @@ std::optional<MachineStateText::Parsed> MachineStateText::read(const wxString& t
         return std::nullopt;
 
     // Split at every "|" and "="; runs of separators give no empty pieces.
-    std::vector<wxString> pieces;
-    wxString piece;
-    for (wxUniChar c : text) {
-        if (c == '|' || c == '=') {
-            if (!piece.empty())
-                pieces.push_back(piece);
-            piece.clear();
-        } else {
-            piece += c;
-        }
-    }
-    if (!piece.empty())
-        pieces.push_back(piece);
+    const std::vector<wxString> pieces = presetstate::statePieces(text);
     if (pieces.size() % 2 != 0)
         return std::nullopt;
 

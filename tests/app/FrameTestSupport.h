@@ -44,6 +44,14 @@ inline void destroyFrame(vrankerFrame*& frame)
     frame = nullptr;
 }
 
+// A menu or tool command, as a click on either sends it.
+inline void command(vrankerFrame* frame, int id)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(frame);
+    frame->ProcessWindowEvent(event);
+}
+
 // Holds a render inside the finishing chain until released.
 struct RenderGate {
     std::atomic<bool> open{true};

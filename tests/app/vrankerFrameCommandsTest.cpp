@@ -11,6 +11,7 @@
 #include <wx/menu.h>
 #include <wx/spinctrl.h>
 
+using frametest::command;
 using frametest::FrameTest;
 
 namespace {
@@ -41,13 +42,6 @@ const Command COMMANDS[] = {
     {wxID_EXIT, true, NONE},              {wxID_UNDO, true, TRANSPORT},
     {wxID_REDO, true, TRANSPORT},         {wxID_ABOUT, true, NONE},
 };
-
-void command(vrankerFrame* frame, int id)
-{
-    wxCommandEvent event(wxEVT_MENU, id);
-    event.SetEventObject(frame);
-    frame->ProcessWindowEvent(event);
-}
 
 } // namespace
 

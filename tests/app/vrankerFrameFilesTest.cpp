@@ -12,16 +12,10 @@
 
 #include <cmath>
 
+using frametest::command;
 using frametest::FrameTest;
 
 namespace {
-
-void command(vrankerFrame* frame, int id)
-{
-    wxCommandEvent event(wxEVT_MENU, id);
-    event.SetEventObject(frame);
-    frame->ProcessWindowEvent(event);
-}
 
 // Frames of a WAV file as libsndfile reads it; -1 when it does not open.
 long frames(const std::string& path, int* channels = nullptr)

@@ -9,16 +9,10 @@
 #include <wx/menu.h>
 #include <wx/spinctrl.h>
 
+using frametest::command;
 using frametest::FrameTest;
 
 namespace {
-
-void command(vrankerFrame* frame, int id)
-{
-    wxCommandEvent event(wxEVT_MENU, id);
-    event.SetEventObject(frame);
-    frame->ProcessWindowEvent(event);
-}
 
 // Lets the media controls deliver their events until pred holds.
 template <typename Pred>
