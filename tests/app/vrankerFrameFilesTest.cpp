@@ -135,6 +135,20 @@ TEST_F(FrameTest, SaveAsWritesTheRenderingOfTheCurrentState)
 
     frame->saveLoop(wxString::FromUTF8(dir) + "no/such/folder/x.wav");
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(STATUS_MESSAGE), "can't write file to disk");
+
+    // A loop too short for 32 slices has no rendering: nothing is written.
+    const std::string shortLoop = dir + "short.wav";
+    ASSERT_TRUE(testfiles::writeWav16(shortLoop, std::vector<short>(2 * 22050, 1000), 2));
+    ASSERT_TRUE(frame->DoOpen(frame->loop(), wxString::FromUTF8(shortLoop)));
+    frame->getSliceNoCtrl()->SetValue(32);
+    frame->DoSliceNoChanged();
+    testfiles::writeFile(dir + "kept.wav", "an older file");
+    testing::internal::CaptureStdout();
+    frame->saveLoop(wxString::FromUTF8(dir) + "kept.wav");
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("OnSave: w->getState() != WAV16_HAS_DATA_OUT"),
+              std::string::npos);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(STATUS_MESSAGE), "can't save " + wxString::FromUTF8(dir) + "kept.wav");
+    EXPECT_EQ(testfiles::readFile(dir + "kept.wav"), "an older file");
 }
 
 TEST_F(FrameTest, SaveSongWritesItsVerses)

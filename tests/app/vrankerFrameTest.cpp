@@ -3,6 +3,8 @@
 #include "ProgramFolders.h"
 #include "WarpGrid.h"
 
+#include <sndfile.h>
+
 #include <wx/slider.h>
 #include <wx/spinctrl.h>
 
@@ -201,6 +203,16 @@ TEST_F(FrameTest, OpeningReportsMissingFilesDocumentsAndUnreadableFiles)
         EXPECT_EQ(frame->GetStatusBar()->GetStatusText(STATUS_MESSAGE), c.status);
         EXPECT_EQ(frame->loop().getState() == WAV16_HAS_DATA_OUT, c.loopKept) << c.path;
     }
+    // A file named as an MP3 that the decoder cannot read: the reader gets it as it is, and says so.
+    const std::string fakeMp3 = testfiles::scratchDir() + "not really.mp3";
+    testfiles::writeFile(fakeMp3, "no frames here");
+    EXPECT_FALSE(frame->DoOpen(frame->loop(), wxString::FromUTF8(fakeMp3)));
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(STATUS_MESSAGE), "can't read " + wxString::FromUTF8(fakeMp3));
+    // A float file opens at its own level.
+    const std::string floats = testfiles::scratchDir() + "float.wav";
+    ASSERT_TRUE(testfiles::writeWavAs(floats, std::vector<double>(2 * 44100, 0.25), 2, SF_FORMAT_WAV | SF_FORMAT_FLOAT));
+    ASSERT_TRUE(frame->DoOpen(frame->loop(), wxString::FromUTF8(floats)));
+    EXPECT_NEAR(frame->loop().dataIn[0], 0.25 * 32767, 1.0);
     // A mono loop opens, renders and restarts the history.
     frame->getMapGrid()->setCell(true, 1, 1);
     renderEdit();
