@@ -19,6 +19,7 @@
 #include <wx/listctrl.h>
 #include <wx/scrolwin.h>
 #include <wx/spinctrl.h>
+#include <wx/statbox.h>
 #include <wx/statusbr.h>
 #include <wx/treebook.h>
 
@@ -71,6 +72,28 @@ void expectInsideHorizontally(wxScrolledWindow* page, const wxString& where)
     }
 }
 
+// Controls inside a labelled box stay off its frame lines, which GTK draws
+// at the box's edges without keeping its children clear of them. The
+// children's origin lies below the box's label, inside its client size.
+void expectClearOfBoxFrames(wxWindow* window, const wxString& where)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* box = wxDynamicCast(child, wxStaticBox)) {
+            int top = 0, other = 0;
+            box->GetBordersForSizer(&top, &other);
+            const wxSize inside(box->GetClientSize().x, box->GetClientSize().y - top);
+            for (wxWindow* control : box->GetChildren()) {
+                const wxRect r = control->GetRect();
+                EXPECT_TRUE(r.x >= 1 && r.GetRight() <= inside.x - 2 && r.GetBottom() <= inside.y - 2)
+                    << where << ": \"" << control->GetLabel() << "\" at " << r.x << "," << r.y << " "
+                    << r.width << "x" << r.height << " in the box \"" << box->GetLabel() << "\" of "
+                    << inside.x << "x" << inside.y;
+            }
+        }
+        expectClearOfBoxFrames(child, where);
+    }
+}
+
 class WindowShots : public CommunityServerTest {
 protected:
     void SetUp() override
@@ -103,6 +126,7 @@ protected:
             shot(name);
             shown = true;
             EXPECT_TRUE(onScreen(&dialog)) << name;
+            expectClearOfBoxFrames(&dialog, name);
             if (wxSizer* sizer = dialog.GetSizer()) {
                 EXPECT_GE(dialog.GetClientSize().x, sizer->GetMinSize().x) << name;
                 EXPECT_GE(dialog.GetClientSize().y, sizer->GetMinSize().y) << name;
