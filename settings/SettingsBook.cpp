@@ -601,6 +601,13 @@ wxPanel* SettingsBook::buildPresetsPage()
                               0, wxDefaultValidator, "button"),
                  0);
     fillFactoryList(getPresetsDir());
+    // GTK's font is wider than the one the 120-pixel "preset" column was
+    // meant for: it grows to its longest name, and the "sample" column gives
+    // up as much (keeping 120 pixels), so together they keep their width.
+    factoryListView->SetColumnWidth(0, wxLIST_AUTOSIZE);
+    const int presetColumn = std::clamp(factoryListView->GetColumnWidth(0), 120, std::max(120, U - 125));
+    factoryListView->SetColumnWidth(0, presetColumn);
+    factoryListView->SetColumnWidth(1, U - 5 - presetColumn);
 
     auto* communityBox = new wxStaticBoxSizer(wxVERTICAL, panel, tr("community"));
     communityBox->SetMinSize(wxSize(std::max(0, J), -1));
