@@ -201,6 +201,10 @@ TEST_F(WindowShots, MainWindowInItsTwoViews)
     shot("main-window-playing");
     expectStatusFits(0);
 
+    frame->DoToggleHelp();
+    shot("main-window-help");
+    frame->DoToggleHelp();
+
     frame->DoTransportOnly();
     shot("transport-only");
     EXPECT_TRUE(onScreen(frame));
@@ -208,6 +212,14 @@ TEST_F(WindowShots, MainWindowInItsTwoViews)
     expectStatusFits(1);
     frame->DoTransportOnly();
     command(ID_STOP);
+    ASSERT_TRUE(pumpUntil([&] { return status->GetStatusText(STATUS_TRANSPORT) == "stopped"; }));
+
+    // The most slices the grids take, with their narrowest columns' labels.
+    frame->getSliceNoCtrl()->SetValue(32);
+    frame->DoSliceNoChanged();
+    ASSERT_TRUE(frame->renderControl().waitForThread(std::chrono::seconds(20)));
+    frame->DoCheckState();
+    shot("main-window-32-slices");
 }
 
 TEST_F(WindowShots, EveryNotebookPageAndNode)
