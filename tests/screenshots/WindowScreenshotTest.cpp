@@ -1,10 +1,12 @@
 // Every window the program shows, one after the other, shot from the X server
 // into "screenshots/<width>x<height>" under the working folder: the main
-// window in its normal and transport-only views, each notebook page and tree
-// node that holds controls, the share and rate dialogs with their "new user"
-// box, the update dialog in both forms and the about box. The pictures are
-// for looking at; the checks ask that each window was shown and fits on the
-// screen, and that no control of a notebook page reaches past the page.
+// window in its normal and transport-only views (playing, with the help pane,
+// with 32 slices), each notebook page and tree node that holds controls, the
+// share and rate dialogs with their "new user" box, the update dialog in both
+// forms and the about box. The pictures are for looking at; the checks ask
+// that each window lies on the screen, that no control of a notebook page
+// reaches past the page's side, that dialogs hold their sizers and keep their
+// fields off box frames, and that the status fields show their whole texts.
 #include "CommunityGuiTestSupport.h"
 #include "FrameTestSupport.h"
 #include "XScreenshot.h"
@@ -23,8 +25,6 @@
 #include <wx/statusbr.h>
 #include <wx/treebook.h>
 
-#include <string>
-
 using communitytest::ModalDriver;
 
 namespace {
@@ -35,11 +35,10 @@ wxString screenFolder()
     return wxString::Format("screenshots/%dx%d", screen.x, screen.y);
 }
 
-wxString shot(const wxString& name)
+void shot(const wxString& name)
 {
     const wxString file = xshot::path(screenFolder().utf8_str(), (name + ".png").utf8_str());
     EXPECT_TRUE(xshot::root(file)) << file;
-    return file;
 }
 
 // A file-name form of a node label: "time/pitch" gives "time-pitch".
@@ -50,7 +49,7 @@ wxString slug(wxString text)
     return text;
 }
 
-// The screen rectangle of a window, and whether it lies wholly on the screen.
+// Whether a window lies wholly on the screen.
 bool onScreen(wxWindow* window)
 {
     const wxRect screen(wxPoint(0, 0), wxGetDisplaySize());
@@ -91,6 +90,19 @@ void expectClearOfBoxFrames(wxWindow* window, const wxString& where)
             }
         }
         expectClearOfBoxFrames(child, where);
+    }
+}
+
+// Shoots the selected notebook page; a page taller than the pane is shot
+// again scrolled to its end.
+void shootPage(wxScrolledWindow* page, const wxString& name)
+{
+    shot(name);
+    expectInsideHorizontally(page, name);
+    if (page->GetVirtualSize().y > page->GetClientSize().y) {
+        page->Scroll(0, page->GetVirtualSize().y);
+        shot(name + "-end");
+        page->Scroll(0, 0);
     }
 }
 
@@ -241,14 +253,7 @@ TEST_F(WindowShots, EveryNotebookPageAndNode)
             tree.book->SetSelection(i);
             const wxString name = wxString::Format("settings-%s-%02d-%s", pageName, static_cast<int>(i),
                                                    slug(tree.book->GetPageText(i)));
-            shot(name);
-            expectInsideHorizontally(page, name);
-            // A page taller than the pane is shot again scrolled to its end.
-            if (page->GetVirtualSize().y > page->GetClientSize().y) {
-                page->Scroll(0, page->GetVirtualSize().y);
-                shot(name + "-end");
-                page->Scroll(0, 0);
-            }
+            shootPage(page, name);
         }
     }
     for (int p = 2; p < static_cast<int>(book->GetPageCount()); ++p) {
@@ -256,13 +261,7 @@ TEST_F(WindowShots, EveryNotebookPageAndNode)
         auto* page = wxDynamicCast(book->GetPage(p), wxScrolledWindow);
         ASSERT_NE(page, nullptr);
         const wxString name = wxString::Format("settings-%d-%s", p, book->GetPageText(p));
-        shot(name);
-        expectInsideHorizontally(page, name);
-        if (page->GetVirtualSize().y > page->GetClientSize().y) {
-            page->Scroll(0, page->GetVirtualSize().y);
-            shot(name + "-end");
-            page->Scroll(0, 0);
-        }
+        shootPage(page, name);
     }
 }
 
