@@ -489,7 +489,11 @@ wxPanel* SettingsBook::buildWarpPage()
                                     wxSize(std::max(0, masterBoxSize.x), 250), names, 0,
                                     wxDefaultValidator, "listBox");
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(boxed(panel, wxEmptyString, warpGrid, masterBoxSize), 0);
+    // GTK draws the box's frame at its edges and lets children cover it; the
+    // grid, having no margin of its own, keeps 5 pixels off its left and bottom.
+    wxSizer* box = boxed(panel, wxEmptyString, nullptr, masterBoxSize);
+    box->Add(warpGrid, 0, wxLEFT | wxBOTTOM, 5);
+    sizer->Add(box, 0);
     sizer->Add(warpPatternList, 0);
     panel->SetSizer(sizer);
     static_cast<wxScrolledWindow*>(panel)->FitInside();
