@@ -44,8 +44,8 @@ void vrankerFrame::buildStatusBar()
     wxStatusBar* bar = CreateStatusBar(STATUS_FIELD_COUNT, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line");
     // The last field also holds the size grip (a square as high as the bar),
     // and GTK's font is wider than the one the 85 pixels were meant for: the
-    // position field grows to hold its text, its borders and margins (2
-    // pixels on each side, each) and the grip.
+    // position field grows to hold its text, a border and a margin of 2
+    // pixels on each side, and the grip.
     const int positionText = bar->GetTextExtent(PlayPosition::text(9 * 60000 + 59000, 9 * 60000 + 59000)).x;
     const int positionWidth = std::max(STATUS_FIELD_WIDTH, positionText + 4 * 2 + bar->GetBestSize().y);
     const int widths[STATUS_FIELD_COUNT] = {-1, STATUS_FIELD_WIDTH, STATUS_FIELD_WIDTH, STATUS_FIELD_WIDTH,
