@@ -4,6 +4,7 @@
 #include "EffectsGrid.h"
 #include "MediaCtrlPlayer.h"
 #include "MonochromeGrid.h"
+#include "PlayPosition.h"
 #include "ProgressGrid.h"
 #include "SettingsBook.h"
 #include "WaveWindow.h"
@@ -13,12 +14,16 @@
 #include <wx/html/htmlwin.h>
 #include <wx/menu.h>
 #include <wx/spinctrl.h>
+#include <wx/statusbr.h>
+
+#include <algorithm>
 
 namespace {
 
 // The effects grid scrolls; a lower minimum than its 19 rows lets every pane
 // keep its place in a 768-pixel window with GTK's taller bars.
 constexpr int EFFECTS_MIN_HEIGHT = 6 * 16;
+constexpr int STATUS_FIELD_WIDTH = 85;
 
 // Every pane moves and docks on all sides with a border, and none floats.
 wxAuiPaneInfo pane(const char* name, const wxString& caption)
@@ -36,8 +41,15 @@ wxAuiPaneInfo withProportion(wxAuiPaneInfo info, int proportion)
 
 void vrankerFrame::buildStatusBar()
 {
-    CreateStatusBar(STATUS_FIELD_COUNT, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line");
-    const int widths[STATUS_FIELD_COUNT] = {-1, 85, 85, 85, 85};
+    wxStatusBar* bar = CreateStatusBar(STATUS_FIELD_COUNT, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line");
+    // The last field also holds the size grip (a square as high as the bar),
+    // and GTK's font is wider than the one the 85 pixels were meant for: the
+    // position field grows to hold its text, a border and a margin of 2
+    // pixels on each side, and the grip.
+    const int positionText = bar->GetTextExtent(PlayPosition::text(9 * 60000 + 59000, 9 * 60000 + 59000)).x;
+    const int positionWidth = std::max(STATUS_FIELD_WIDTH, positionText + 4 * 2 + bar->GetBestSize().y);
+    const int widths[STATUS_FIELD_COUNT] = {-1, STATUS_FIELD_WIDTH, STATUS_FIELD_WIDTH, STATUS_FIELD_WIDTH,
+                                            positionWidth};
     SetStatusWidths(STATUS_FIELD_COUNT, widths);
 }
 

@@ -30,10 +30,13 @@ wxTextCtrl* addLabelledField(wxWindow* parent, wxSizer* sizer, const wxString& l
 void addNewUserBox(wxWindow* parent, wxSizer* sizer, const wxString& email,
                    wxStaticText** emailLabel, wxTextCtrl** emailText, wxButton** requestButton)
 {
+    // GTK draws the box's frame at its edges and lets children cover it: the
+    // label and the row keep 5 pixels from its sides and its bottom, which
+    // also makes the box as wide as the fields above it.
     auto* box = new wxStaticBoxSizer(wxVERTICAL, parent, "new user");
     wxWindow* inside = box->GetStaticBox();
     *emailLabel = new wxStaticText(inside, wxID_ANY, "email");
-    box->Add(*emailLabel, 0);
+    box->Add(*emailLabel, 0, wxLEFT | wxRIGHT, 5);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     *emailText = new wxTextCtrl(inside, wxID_ANY, email, wxDefaultPosition, wxSize(240, -1));
     const int height = (*emailText)->GetSize().y;
@@ -42,7 +45,7 @@ void addNewUserBox(wxWindow* parent, wxSizer* sizer, const wxString& email,
     (*requestButton)->SetMinSize(wxSize(150, height));
     row->Add(*emailText, 0);
     row->Add(*requestButton, 0);
-    box->Add(row, 0);
+    box->Add(row, 0, wxLEFT | wxRIGHT | wxBOTTOM, 5);
     sizer->Add(box, 0, wxLEFT | wxRIGHT, 5);
 }
 

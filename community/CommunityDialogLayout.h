@@ -26,7 +26,8 @@ wxTextCtrl* addLabelledField(wxWindow* parent, wxSizer* sizer, const wxString& l
                              const wxString& value, long style, wxStaticText** labelOut);
 
 // The box "new user": the label "email" and below it the e-mail field (240
-// pixels) beside the "request passcode" button (150 pixels, as high as the field).
+// pixels) beside the "request passcode" button (150 pixels, as high as the
+// field), 5 pixels in from the box's sides and bottom.
 void addNewUserBox(wxWindow* parent, wxSizer* sizer, const wxString& email,
                    wxStaticText** emailLabel, wxTextCtrl** emailText, wxButton** requestButton);
 

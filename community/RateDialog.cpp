@@ -42,8 +42,12 @@ RateDialog::RateDialog(wxWindow* parent, const wxString& caption, wxString* titl
     ratingCombo = new wxComboBox(this, wxID_ANY, wxGetTranslation("rate..."), wxDefaultPosition,
                                  wxSize(FIELD_WIDTH, -1), stars, wxCB_READONLY);
     // A read-only combo box takes no text outside its items: the prompt
-    // shows as its hint until a rating is chosen.
+    // shows as its hint until a rating is chosen. GTK hides the hint of the
+    // focused entry, and the combo box has the focus when the dialog opens,
+    // so the prompt is also written into the entry, past the item check.
     ratingCombo->SetHint(wxGetTranslation("rate..."));
+    ratingCombo->wxTextEntry::ChangeValue(wxGetTranslation("rate..."));
+    ratingCombo->SetInsertionPointEnd();
     ratingCombo->SetFont(*comboFont);
     sizer->Add(ratingCombo, 0, wxLEFT | wxRIGHT, 5);
     userText = addLabelledField(this, sizer, "user", user, 0, &userLabel);

@@ -26,6 +26,7 @@
 #include <wx/slider.h>
 #include <wx/statbox.h>
 #include <wx/tglbtn.h>
+#include <wx/treectrl.h>
 #include <wx/treebook.h>
 
 #include <algorithm>
@@ -143,6 +144,20 @@ wxSize nonNegative(const wxSize& s)
     return wxSize(s.x < 0 ? 0 : s.x, s.y < -1 ? -1 : s.y);
 }
 
+// GTK's tree (the generic one) indents by 15 and spaces its labels 18 from
+// their buttons, so with the theme's font the tree takes 140 of the pane's
+// 333 pixels and the pages, sized for a page of W - 109 or W - 124, are cut
+// at the right. A tighter tree, and no gap between tree and page, leave the
+// pages 211 pixels (205 beside a scroll bar), which the widest box (204) fits.
+wxTreebook* compactTreebook(wxTreebook* book)
+{
+    wxTreeCtrl* tree = book->GetTreeCtrl();
+    tree->SetIndent(10);
+    tree->SetSpacing(10);
+    book->SetInternalBorder(0);
+    return book;
+}
+
 } // namespace
 
 int SettingsBook::scaledWidth(double factor, int n)
@@ -180,8 +195,8 @@ SettingsBook::SettingsBook(wxWindow* parent, SettingsHost* host, wxWindowID id,
     masterSliderSize = wxSize(scaledWidth(0.85, masterBase), wxDefaultCoord);
     masterBoxSize = wxSize(scaledWidth(0.915, masterBase), wxDefaultCoord);
 
-    masterTreebook = new wxTreebook(this, ID_MASTER_TREEBOOK, wxDefaultPosition, wxDefaultSize,
-                                    wxBK_LEFT, wxEmptyString);
+    masterTreebook = compactTreebook(new wxTreebook(this, ID_MASTER_TREEBOOK, wxDefaultPosition,
+                                                    wxDefaultSize, wxBK_LEFT, wxEmptyString));
     wxPanel* warpPage = buildWarpPage();
     std::map<Page, wxPanel*> pages;
     for (Page p : {Page::Declick, Page::Enhance, Page::Gate, Page::Eq, Page::Pitch,
@@ -192,8 +207,8 @@ SettingsBook::SettingsBook(wxWindow* parent, SettingsHost* host, wxWindowID id,
                    Page::MasterAux})
         pages[p] = buildEffectPage(masterTreebook, p);
 
-    fxTreebook = new wxTreebook(this, ID_FX_TREEBOOK, wxDefaultPosition, wxDefaultSize, wxBK_LEFT,
-                                wxEmptyString);
+    fxTreebook = compactTreebook(new wxTreebook(this, ID_FX_TREEBOOK, wxDefaultPosition,
+                                                wxDefaultSize, wxBK_LEFT, wxEmptyString));
     wxPanel* showPage = buildShowPage();
     for (Page p : {Page::Multitap, Page::Lowpass, Page::Highpass, Page::Bandpass, Page::Bandstop,
                    Page::Bitcrusher, Page::Downsample, Page::FadeIn, Page::FadeOut,
@@ -474,7 +489,11 @@ wxPanel* SettingsBook::buildWarpPage()
                                     wxSize(std::max(0, masterBoxSize.x), 250), names, 0,
                                     wxDefaultValidator, "listBox");
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(boxed(panel, wxEmptyString, warpGrid, masterBoxSize), 0);
+    // GTK draws the box's frame at its edges and lets children cover it; the
+    // grid, having no margin of its own, keeps 5 pixels off its left and bottom.
+    wxSizer* box = boxed(panel, wxEmptyString, nullptr, masterBoxSize);
+    box->Add(warpGrid, 0, wxLEFT | wxBOTTOM, 5);
+    sizer->Add(box, 0);
     sizer->Add(warpPatternList, 0);
     panel->SetSizer(sizer);
     static_cast<wxScrolledWindow*>(panel)->FitInside();
@@ -586,6 +605,13 @@ wxPanel* SettingsBook::buildPresetsPage()
                               0, wxDefaultValidator, "button"),
                  0);
     fillFactoryList(getPresetsDir());
+    // GTK's font is wider than the one the 120-pixel "preset" column was
+    // meant for: it grows to its longest name, and the "sample" column gives
+    // up as much (keeping 120 pixels), so together they keep their width.
+    factoryListView->SetColumnWidth(0, wxLIST_AUTOSIZE);
+    const int presetColumn = std::clamp(factoryListView->GetColumnWidth(0), 120, std::max(120, U - 125));
+    factoryListView->SetColumnWidth(0, presetColumn);
+    factoryListView->SetColumnWidth(1, U - 5 - presetColumn);
 
     auto* communityBox = new wxStaticBoxSizer(wxVERTICAL, panel, tr("community"));
     communityBox->SetMinSize(wxSize(std::max(0, J), -1));

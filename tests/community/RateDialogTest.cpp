@@ -45,6 +45,8 @@ TEST_F(RateDialogTest, LayoutFieldsAndOrder)
         EXPECT_EQ(RateDialog::ratingStars(outside), wxString::FromUTF8("\u2605\u2605\u2605\u2606\u2606"));
     EXPECT_EQ(dialog->ratingCombo->GetSelection(), wxNOT_FOUND);
     EXPECT_EQ(dialog->ratingCombo->GetHint(), "rate...");
+    // GTK hides the hint of the focused combo box: the entry shows the prompt itself.
+    EXPECT_EQ(dialog->ratingCombo->GetValue(), "rate...");
     EXPECT_TRUE(dialog->ratingCombo->HasFlag(wxCB_READONLY));
     EXPECT_EQ(dialog->comboFont->GetPointSize(), 8);
 
@@ -105,6 +107,7 @@ TEST_F(RateDialogTest, TheFirstItemRatesOneAndTheLastFive)
 {
     fill("ann", "pc1");
     dialog->ratingCombo->SetSelection(0);
+    EXPECT_EQ(dialog->ratingCombo->GetValue(), RateDialog::ratingStars(1)); // the prompt gives way
     rate();
     EXPECT_EQ(server->lastRequestLine(), line("/rate?rating=1&preset=beat%20one&user=ann&passcode=pc1"));
     EXPECT_FALSE(dialog->IsShown()); // success ends the dialog

@@ -203,4 +203,13 @@ TEST_F(BookTest, FactoryListShowsEveryShippedPresetWithItsSample)
     }
     // a first start loads row 0: the plain Amen break
     EXPECT_EQ(SettingsBook::listCellText(list, 0, 0), "Amen Break Straight");
+
+    // Every name and sample shows whole; the columns keep 120 + 191 pixels together.
+    EXPECT_EQ(list->GetColumnWidth(0) + list->GetColumnWidth(1), 311);
+    EXPECT_GE(list->GetColumnWidth(0), 120);
+    for (int row = 0; row < list->GetItemCount(); ++row)
+        for (int column = 0; column < 2; ++column)
+            EXPECT_LT(list->GetTextExtent(SettingsBook::listCellText(list, row, column)).x,
+                      list->GetColumnWidth(column))
+                << row << " " << column;
 }
