@@ -7,7 +7,7 @@ packages=(
   libsndfile1-dev libcsound64-dev csound libfftw3-dev libsodium-dev libcurl4-openssl-dev
   libcpp-httplib-dev
   madplay gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
-  xvfb xauth imagemagick libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool libx11-dev imagemagick libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev sox
 )
 missing=()

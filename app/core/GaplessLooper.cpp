@@ -41,6 +41,7 @@ bool GaplessLooper::play(const wxString& path)
         // The active player starts on its own loaded event even if the
         // standby one refuses the file.
         loaded = path;
+        startWanted = true;
         if (!getStandby().load(path)) {
             say("play: alternative media ctrl can't load wave");
             return false;
@@ -55,6 +56,8 @@ bool GaplessLooper::play(const wxString& path)
 
 void GaplessLooper::mediaLoaded()
 {
+    if (!startWanted)
+        return;
     Player& active = getActive();
     if (active.play()) {
         startLoopTimer();
@@ -109,6 +112,7 @@ void GaplessLooper::pause()
 
 void GaplessLooper::stop()
 {
+    startWanted = false;
     Player& active = getActive();
     active.pause();
     active.stop();
@@ -116,8 +120,9 @@ void GaplessLooper::stop()
     standby.pause();
     standby.stop();
     loopTimer.stop();
-    if (paused)
-        pause();
+    // Cleared here, not through pause(): that would resume a control whose
+    // stop has not reached its state yet.
+    paused = false;
 }
 
 void GaplessLooper::setVolume(int value)

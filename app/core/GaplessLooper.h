@@ -37,7 +37,8 @@ public:
     // on their loaded events. False, with the reason on standard output, when
     // either refuses it.
     bool play(const wxString& path);
-    // A player's loaded event: starts the active player and re-arms the timer.
+    // A player's loaded event: starts the active player and re-arms the timer,
+    // unless playback was stopped since the file was given to the players.
     void mediaLoaded();
     // Arms the loop timer for the active player's length less the compensation;
     // an interval of zero or less leaves it stopped.
@@ -67,5 +68,8 @@ private:
     bool paused = false;
     bool loopIsToggled = false;
     int compensation = 0;
+    // Set by play, cleared by stop: a loaded event that arrives after a stop
+    // must not start the loop again.
+    bool startWanted = false;
     wxString loaded;
 };

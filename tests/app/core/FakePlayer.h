@@ -42,7 +42,9 @@ public:
     bool stop() override
     {
         record("stop");
-        state = PLAYER_STOPPED;
+        // A real control may report the stop only later, from its pipeline.
+        if (!stopReportedLater)
+            state = PLAYER_STOPPED;
         pos = 0;
         return true;
     }
@@ -72,6 +74,7 @@ public:
     bool throwOnLoad = false;
     wxString loadedPath;
     int state = PLAYER_STOPPED;
+    bool stopReportedLater = false;
     int64_t pos = 0;
     int64_t len = 2000;
     double volume = -1.0;

@@ -205,6 +205,44 @@ TEST_F(GaplessLooperTest, StopFromPlayingAndFromPaused)
     }
 }
 
+TEST_F(GaplessLooperTest, StopFromPausedDoesNotResumeAControlThatReportsTheStopLater)
+{
+    startPlaying(3500, 50);
+    looper.pause();
+    a.stopReportedLater = b.stopReportedLater = true;
+    log.clear();
+    looper.stop();
+    EXPECT_EQ(log, (Log{"A.pause", "A.stop", "B.pause", "B.stop"}));
+    EXPECT_FALSE(looper.isPaused());
+    EXPECT_FALSE(timer.running);
+}
+
+TEST_F(GaplessLooperTest, ALoadedEventAfterAStopDoesNotStartPlaybackAgain)
+{
+    // Stopped between the active player's loaded event and the standby's, or before both.
+    for (int loadedBeforeStop : {1, 0}) {
+        SCOPED_TRACE(loadedBeforeStop);
+        a.len = b.len = 3500;
+        ASSERT_TRUE(looper.play("loop.wav"));
+        if (loadedBeforeStop)
+            a.fireLoaded();
+        looper.stop();
+        log.clear();
+        if (!loadedBeforeStop)
+            a.fireLoaded();
+        b.fireLoaded();
+        EXPECT_EQ(log, Log{});
+        EXPECT_EQ(a.state, PLAYER_STOPPED);
+        EXPECT_FALSE(timer.running);
+        EXPECT_STREQ(looper.transportText(), "stopped");
+    }
+    // The next play starts as before.
+    ASSERT_TRUE(looper.play("loop.wav"));
+    a.fireLoaded();
+    EXPECT_EQ(a.state, PLAYER_PLAYING);
+    EXPECT_TRUE(timer.running);
+}
+
 TEST_F(GaplessLooperTest, LoopSwitchTakesEffectAtTheNextExpiry)
 {
     startPlaying(2000, 50);
