@@ -92,11 +92,22 @@ RealFFT::~RealFFT()
     fftw_free(out_);
 }
 
+void RealFFT::forwardBuffers()
+{
+    fftw_execute_dft_r2c(static_cast<fftw_plan>(forwardPlan_), in_, reinterpret_cast<fftw_complex*>(out_));
+}
+
+void RealFFT::inverseBuffers()
+{
+    // The complex to real plan overwrites its input, which is ours to spoil.
+    fftw_execute_dft_c2r(static_cast<fftw_plan>(inversePlan_), reinterpret_cast<fftw_complex*>(out_), in_);
+}
+
 void RealFFT::forward(double* f, const double* x)
 {
     std::copy(x, x + n_, in_);
-    fftw_complex* bins = reinterpret_cast<fftw_complex*>(out_);
-    fftw_execute_dft_r2c(static_cast<fftw_plan>(forwardPlan_), in_, bins);
+    forwardBuffers();
+    const fftw_complex* bins = reinterpret_cast<const fftw_complex*>(out_);
     // Real parts of bins 0..N/2 first, then the imaginary parts of bins
     // 1..N/2-1 (those of bins 0 and N/2 are zero for a real signal).
     const int h = n_ / 2;
@@ -118,8 +129,7 @@ void RealFFT::inverse(const double* f, double* x)
     }
     bins[h][0] = f[h];
     bins[h][1] = 0.0;
-    // The complex to real plan overwrites its input, which is ours to spoil.
-    fftw_execute_dft_c2r(static_cast<fftw_plan>(inversePlan_), bins, in_);
+    inverseBuffers();
     std::copy(in_, in_ + n_, x);
 }
 

@@ -1,6 +1,7 @@
 #include "SliceDelayPhaseTransformer.h"
 
 #include "SliceGateTransformer.h"
+#include "WorkerPool.h"
 
 #include <cstddef>
 
@@ -29,8 +30,6 @@ void SliceDelayPhaseTransformer::transformChannel(std::vector<double>& x) const
 
 void SliceDelayPhaseTransformer::transform(std::vector<double>* left, std::vector<double>* right)
 {
-    transformChannel(*left);
-    if (right)
-        transformChannel(*right);
+    forEachChannel(left, right, [this](std::vector<double>& x, size_t) { transformChannel(x); });
     SliceGateTransformer::closeChannels(left, right, channels);
 }

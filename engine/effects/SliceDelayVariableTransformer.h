@@ -34,4 +34,11 @@ public:
 
     // lfoTriangle for 1, lfoSineSquared for anything else.
     static LfoFunction lfoFor(int lfoType);
+
+private:
+    // The comb over one channel in storage of the caller's: the delays, and
+    // the change marks as flags over the values -n .. n (flag v + n for v).
+    void flange(std::vector<double>& x, std::vector<unsigned>& delayOfSample, std::vector<unsigned char>& marks) const;
+    // Makes that storage the members' content.
+    void keep(std::vector<unsigned>& delayOfSample, const std::vector<unsigned char>& marks);
 };

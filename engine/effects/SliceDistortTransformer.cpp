@@ -1,7 +1,9 @@
 #include "SliceDistortTransformer.h"
 
 #include "SliceFFTTransformer.h"
+#include "SliceGateTransformer.h"
 #include "SliceNormalizeTransformer.h"
+#include "WorkerPool.h"
 
 #include <algorithm>
 
@@ -24,12 +26,16 @@ void SliceDistortTransformer::transformChannel(std::vector<double>& x) const
 
 void SliceDistortTransformer::transform(std::vector<double>* left, std::vector<double>* right)
 {
+    // Each pass: normalise both channels together, then low-pass, close and
+    // shape each channel on its own.
+    const SliceFFTTransformer lowPass = SliceFFTTransformer::lowPassFilter(filterEdge, filterSlope);
     for (unsigned p = 0; p < passes; ++p) {
         SliceNormalizeTransformer normalize(1.0, channels);
         normalize.transform(left, right);
-        SliceFFTTransformer::lowPass(left, right, filterEdge, filterSlope);
-        transformChannel(*left);
-        if (right)
-            transformChannel(*right);
+        forEachChannel(left, right, [&](std::vector<double>& x, size_t) {
+            lowPass.transformChannel(x);
+            SliceGateTransformer::closeChannel(x);
+            transformChannel(x);
+        });
     }
 }

@@ -2,6 +2,10 @@
 
 #include "RealFFT.h"
 #include "SliceGateTransformer.h"
+#include "SpectralMask.h"
+#include "WorkerPool.h"
+
+#include <algorithm>
 
 SliceFFTTransformer::SliceFFTTransformer(int type, double lowEdge, double lowSlope, double highEdge, double highSlope,
                                          int channels)
@@ -20,10 +24,15 @@ FilterCurve SliceFFTTransformer::curveFor(int type)
     }
 }
 
+SliceFFTTransformer SliceFFTTransformer::lowPassFilter(double highEdge, double highSlope)
+{
+    return SliceFFTTransformer(0, 0.0, 0.0, highEdge, highSlope, 2);
+}
+
 void SliceFFTTransformer::lowPass(std::vector<double>* left, std::vector<double>* right, double highEdge,
                                   double highSlope)
 {
-    SliceFFTTransformer pass(0, 0.0, 0.0, highEdge, highSlope, 2);
+    SliceFFTTransformer pass = lowPassFilter(highEdge, highSlope);
     pass.transform(left, right);
 }
 
@@ -37,21 +46,28 @@ void SliceFFTTransformer::filter(std::vector<double>& x, std::unique_ptr<RealFFT
         return;
     if (!fft || fft->length() != size)
         fft = std::make_unique<RealFFT>(size);
-    x.resize(static_cast<size_t>(size), 0.0);
-    double* s = x.data();
-    fft->forward(s, s);
+    const auto mask = SpectralMask::forLength(curve, lowEdge, lowSlope, highEdge, highSlope, size);
+    const double* g = mask->data();
+    double* s = fft->signal();
+    std::copy(x.begin(), x.end(), s);
+    std::fill(s + n, s + size, 0.0);
+    fft->forwardBuffers();
+    // Bins 0 and N/2 are real; the Nyquist bin takes the mask's gain at half
+    // the sample rate.
+    double* bins = fft->bins();
     const int h = size / 2;
-    const double nyquist = s[h];
-    for (int i = 0; i < h; ++i) {
-        const double g = curve(static_cast<double>(i) / size, lowEdge, lowSlope, highEdge, highSlope);
-        s[i] *= g;
-        s[h + i] *= g;
+    bins[0] *= g[0];
+    bins[1] = 0.0;
+    for (int i = 1; i < h; ++i) {
+        bins[2 * i] *= g[i];
+        bins[2 * i + 1] *= g[i];
     }
-    // Bin 0 has no imaginary part: its loop step weighted the Nyquist slot.
-    s[h] = curve(0.5, lowEdge, lowSlope, highEdge, highSlope) * nyquist;
-    fft->inverse(s, s);
-    fft->rescale(s);
-    x.resize(n);
+    bins[2 * h] *= g[h];
+    bins[2 * h + 1] = 0.0;
+    fft->inverseBuffers();
+    const double scale = 1.0 / size;
+    for (size_t i = 0; i < n; ++i)
+        x[i] = s[i] * scale;
 }
 
 void SliceFFTTransformer::transformChannel(std::vector<double>& x) const
@@ -64,9 +80,9 @@ void SliceFFTTransformer::transform(std::vector<double>* left, std::vector<doubl
 {
     if (channels == 1)
         return;
-    std::unique_ptr<RealFFT> fft;
-    filter(*left, fft);
-    if (right)
-        filter(*right, fft);
+    forEachChannel(left, right, [this](std::vector<double>& x, size_t) {
+        std::unique_ptr<RealFFT> fft;
+        filter(x, fft);
+    });
     SliceGateTransformer::closeChannels(left, right, channels);
 }

@@ -34,6 +34,9 @@ public:
     // The low pass that the clip and distortion passes run before shaping.
     // Channel count 2 on purpose: the filter then works on a mono loop too.
     static void lowPass(std::vector<double>* left, std::vector<double>* right, double highEdge, double highSlope);
+    // That low pass, for use one channel at a time: transformChannel, then
+    // SliceGateTransformer::closeChannel, is what lowPass does to each channel.
+    static SliceFFTTransformer lowPassFilter(double highEdge, double highSlope);
 
 private:
     void filter(std::vector<double>& x, std::unique_ptr<RealFFT>& fft) const;

@@ -51,4 +51,6 @@ private:
     // Buffers shared by the frames of one transform, so no frame allocates.
     struct Work;
     void filter(std::vector<double>& x, Work& work) const;
+    // The mask of frame k of `frames`, the last being m, into work.
+    void frameMask(long k, long m, long frames, Work& work) const;
 };

@@ -23,4 +23,6 @@ public:
     // channels as they now stand, its count their total length.
     static void closeChannels(std::vector<double>* left, std::vector<double>* right, int channels,
                               unsigned ramp = 64);
+    // What closeChannels does to each channel.
+    static void closeChannel(std::vector<double>& x, unsigned ramp = 64);
 };

@@ -1,5 +1,7 @@
 #include "SlicePitchTransformer.h"
 
+#include "WorkerPool.h"
+
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -38,10 +40,7 @@ SlicePitchTransformer::SlicePitchTransformer(int semitones, int channels)
 
 void SlicePitchTransformer::transform(std::vector<double>* left, std::vector<double>* right)
 {
-    if (left)
-        transformChannel(*left);
-    if (right)
-        transformChannel(*right);
+    forEachChannel(left, right, [this](std::vector<double>& x, size_t) { transformChannel(x); });
 }
 
 void SlicePitchTransformer::transformChannel(std::vector<double>& x) const

@@ -1,0 +1,118 @@
+#include "WorkerPool.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+struct WorkerPool::Job {
+    const std::function<void(size_t)>* task;
+    size_t count;
+    size_t next = 0;
+    size_t unfinished;
+    std::exception_ptr error;
+    size_t errorIndex = 0;
+};
+
+// Jobs are claimed index by index under the lock: tasks are coarse (a channel,
+// a slice), and a job on the caller's stack is then touched only under the
+// lock, which ends before the caller may return.
+struct WorkerPool::State {
+    std::mutex lock;
+    std::condition_variable work;
+    std::condition_variable finished;
+    std::deque<Job*> queue;
+};
+
+WorkerPool& WorkerPool::shared()
+{
+    // At most eight threads in all: a step rarely has more parts than that
+    // at a size where another thread pays for itself.
+    static WorkerPool* pool = new WorkerPool(std::min(8u, std::max(1u, std::thread::hardware_concurrency())) - 1);
+    return *pool;
+}
+
+WorkerPool::WorkerPool(size_t workers) : state_(new State), workers_(workers)
+{
+    for (size_t i = 0; i < workers_; ++i)
+        std::thread([this] { workLoop(); }).detach();
+}
+
+namespace {
+
+// Runs one claimed index and records its failure; the lock is not held.
+void runIndex(const std::function<void(size_t)>& task, size_t index, std::exception_ptr& error)
+{
+    try {
+        task(index);
+    } catch (...) {
+        error = std::current_exception();
+    }
+}
+
+} // namespace
+
+void WorkerPool::workLoop()
+{
+    std::unique_lock<std::mutex> guard(state_->lock);
+    for (;;) {
+        state_->work.wait(guard, [this] { return !state_->queue.empty(); });
+        Job* job = state_->queue.front();
+        const size_t index = job->next++;
+        if (job->next == job->count)
+            state_->queue.pop_front();
+        guard.unlock();
+        std::exception_ptr error;
+        runIndex(*job->task, index, error);
+        guard.lock();
+        if (error && (!job->error || index < job->errorIndex)) {
+            job->error = error;
+            job->errorIndex = index;
+        }
+        if (--job->unfinished == 0)
+            state_->finished.notify_all();
+    }
+}
+
+void WorkerPool::run(size_t count, const std::function<void(size_t)>& task)
+{
+    if (count == 0)
+        return;
+    if (count == 1 || workers_ == 0) {
+        for (size_t i = 0; i < count; ++i)
+            task(i);
+        return;
+    }
+    Job job;
+    job.task = &task;
+    job.count = count;
+    job.unfinished = count;
+    std::unique_lock<std::mutex> guard(state_->lock);
+    state_->queue.push_back(&job);
+    if (count - 1 < workers_) {
+        for (size_t i = 0; i + 1 < count; ++i)
+            state_->work.notify_one();
+    } else {
+        state_->work.notify_all();
+    }
+    // The caller works on its own job until every index is claimed.
+    while (job.next < job.count) {
+        const size_t index = job.next++;
+        if (job.next == job.count)
+            state_->queue.erase(std::find(state_->queue.begin(), state_->queue.end(), &job));
+        guard.unlock();
+        std::exception_ptr error;
+        runIndex(task, index, error);
+        guard.lock();
+        if (error && (!job.error || index < job.errorIndex)) {
+            job.error = error;
+            job.errorIndex = index;
+        }
+        --job.unfinished;
+    }
+    state_->finished.wait(guard, [&job] { return job.unfinished == 0; });
+    if (job.error)
+        std::rethrow_exception(job.error);
+}
