@@ -1,12 +1,18 @@
 #include "LoopSlicer.h"
 
 #include "Curves.h"
+#include "RealFFT.h"
 #include "SampleMath.h"
+#include "WorkerPool.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace {
+
+// The spectral effects' transforms of a loop up to about twelve seconds.
+constexpr size_t kIdleTransformBytes = size_t(48) << 20;
 
 // Cuts one channel, read with the given stride and offset from interleaved
 // samples of `frames` frames, into `count` slices that each run `overlap`
@@ -96,6 +102,11 @@ bool LoopSlicer::vrank(uint32_t count)
         return false;
     }
 
+    // Transforms kept idle during the render for reuse go back down to what
+    // the next render of a short loop will want again.
+    struct TrimIdleTransforms {
+        ~TrimIdleTransforms() { PooledFFT::trimIdle(kIdleTransformBytes); }
+    } trimAfterwards;
     // From here on dataOut is empty or partial until the render completes: a
     // cancel or an error must not leave the loop claiming a valid output.
     try {
@@ -115,11 +126,22 @@ bool LoopSlicer::render(uint32_t count)
     const size_t stride = static_cast<size_t>(channels);
     const size_t frames = dataIn.size() / stride;
 
+    // Cut and join handle the two channels of a long loop at the same time.
+    auto eachChannel = [&](const std::function<void(size_t)>& step) {
+        if (stereo && frames >= kParallelChannelSamples) {
+            WorkerPool::shared().run(2, step);
+        } else {
+            step(0);
+            if (stereo)
+                step(1);
+        }
+    };
     Slices left;
     Slices right;
-    cutChannel(dataIn.data(), frames, stride, 0, count, crossfade, left);
-    if (stereo)
-        cutChannel(dataIn.data(), frames, stride, 1, count, crossfade, right);
+    Slices* slices[2] = {&left, &right};
+    eachChannel([&](size_t channel) {
+        cutChannel(dataIn.data(), frames, stride, channel, count, crossfade, *slices[channel]);
+    });
     if (cancelled())
         return false;
 
@@ -132,11 +154,7 @@ bool LoopSlicer::render(uint32_t count)
     for (SliceTransformerEntry* entry : sliceTransformers) {
         if (!entry || !entry->transformer)
             continue;
-        for (uint32_t pos : entry->positions) {
-            if (pos >= left.size() || (stereo && pos >= right.size()))
-                continue;
-            entry->transformer->transform(&left[pos], stereo ? &right[pos] : nullptr);
-        }
+        applyToPositions(*entry, left, stereo ? &right : nullptr);
         if (cancelled())
             return false;
     }
@@ -144,12 +162,11 @@ bool LoopSlicer::render(uint32_t count)
     Slice joinedLeft;
     Slice joinedRight;
     Slice& outLeft = stereo ? joinedLeft : dataOut;
-    join(left, outLeft);
-    Slices().swap(left);
-    if (stereo) {
-        join(right, joinedRight);
-        Slices().swap(right);
-    }
+    Slice* joined[2] = {&outLeft, &joinedRight};
+    eachChannel([&](size_t channel) {
+        join(*slices[channel], *joined[channel]);
+        Slices().swap(*slices[channel]);
+    });
     if (cancelled())
         return false;
 
@@ -172,6 +189,30 @@ bool LoopSlicer::render(uint32_t count)
     computeSliceBounds(count);
     wav16State = WAV16_HAS_DATA_OUT;
     return true;
+}
+
+void LoopSlicer::applyToPositions(const SliceTransformerEntry& entry, Slices& left, Slices* right)
+{
+    std::vector<uint32_t> valid;
+    valid.reserve(entry.positions.size());
+    for (uint32_t pos : entry.positions)
+        if (pos < left.size() && (!right || pos < right->size()))
+            valid.push_back(pos);
+    // A position listed twice is processed twice, one call after the other.
+    std::vector<bool> seen(left.size(), false);
+    bool distinct = true;
+    for (uint32_t pos : valid) {
+        distinct = distinct && !seen[pos];
+        seen[pos] = true;
+    }
+    SliceTransformer<double>* effect = entry.transformer;
+    auto apply = [&](size_t i) { effect->transform(&left[valid[i]], right ? &(*right)[valid[i]] : nullptr); };
+    if (distinct && effect->allowsConcurrentCalls()) {
+        WorkerPool::shared().run(valid.size(), apply);
+    } else {
+        for (size_t i = 0; i < valid.size(); ++i)
+            apply(i);
+    }
 }
 
 bool LoopSlicer::cut(const Slice& channel, Slices& slices, uint32_t count)

@@ -65,4 +65,7 @@ private:
     bool cancelled() const;
     void setMessage(const char* text);
     bool render(uint32_t count);
+    // Runs one per-slice entry over its positions below the slice count, at
+    // the same time where the effect allows it.
+    void applyToPositions(const SliceTransformerEntry& entry, Slices& left, Slices* right);
 };

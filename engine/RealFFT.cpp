@@ -5,11 +5,13 @@
 #include <fftw3.h>
 
 #include <algorithm>
+#include <list>
 #include <map>
 #include <mutex>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -131,6 +133,93 @@ void RealFFT::inverse(const double* f, double* x)
     bins[h][1] = 0.0;
     inverseBuffers();
     std::copy(in_, in_ + n_, x);
+}
+
+namespace {
+
+size_t bytesOf(const RealFFT& fft)
+{
+    return sizeof(double) * static_cast<size_t>(fft.length()) + sizeof(fftw_complex) * (fft.length() / 2 + 1);
+}
+
+// Idle transforms, most recently returned first. Never destroyed: a late
+// lease may end while the program exits.
+struct IdleStock {
+    std::mutex lock;
+    std::list<RealFFT*> idle;
+    size_t bytes = 0;
+};
+
+IdleStock& stock()
+{
+    static IdleStock* s = new IdleStock;
+    return *s;
+}
+
+// What the stock may hold between renders, which trim it further: enough
+// for the transforms of a loop of a few minutes.
+constexpr size_t kMaxIdleBytes = size_t(256) << 20;
+
+void trimLocked(IdleStock& s, size_t bytes, std::vector<RealFFT*>& freed)
+{
+    while (s.bytes > bytes && !s.idle.empty()) {
+        RealFFT* oldest = s.idle.back();
+        s.idle.pop_back();
+        s.bytes -= bytesOf(*oldest);
+        freed.push_back(oldest);
+    }
+}
+
+} // namespace
+
+PooledFFT::PooledFFT(int length) : fft_(nullptr)
+{
+    IdleStock& s = stock();
+    {
+        std::lock_guard<std::mutex> guard(s.lock);
+        for (auto it = s.idle.begin(); it != s.idle.end(); ++it) {
+            if ((*it)->length() == length) {
+                fft_ = *it;
+                s.idle.erase(it);
+                s.bytes -= bytesOf(*fft_);
+                return;
+            }
+        }
+    }
+    fft_ = new RealFFT(length);
+}
+
+PooledFFT::~PooledFFT()
+{
+    IdleStock& s = stock();
+    std::vector<RealFFT*> freed;
+    {
+        std::lock_guard<std::mutex> guard(s.lock);
+        s.idle.push_front(fft_);
+        s.bytes += bytesOf(*fft_);
+        trimLocked(s, kMaxIdleBytes, freed);
+    }
+    for (RealFFT* f : freed)
+        delete f;
+}
+
+void PooledFFT::trimIdle(size_t bytes)
+{
+    IdleStock& s = stock();
+    std::vector<RealFFT*> freed;
+    {
+        std::lock_guard<std::mutex> guard(s.lock);
+        trimLocked(s, bytes, freed);
+    }
+    for (RealFFT* f : freed)
+        delete f;
+}
+
+size_t PooledFFT::idleBytes()
+{
+    IdleStock& s = stock();
+    std::lock_guard<std::mutex> guard(s.lock);
+    return s.bytes;
 }
 
 void RealFFT::rescale(double* x) const

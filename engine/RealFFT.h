@@ -53,3 +53,27 @@ private:
     void* forwardPlan_;
     void* inversePlan_;
 };
+
+// A RealFFT borrowed from a process-wide stock of idle ones, given back when
+// the lease ends: a transform of a whole loop then reuses buffers that are
+// already mapped instead of faulting in megabytes of fresh pages each time.
+// Its buffers hold whatever the last user left.
+class PooledFFT {
+public:
+    explicit PooledFFT(int length);
+    ~PooledFFT();
+    PooledFFT(const PooledFFT&) = delete;
+    PooledFFT& operator=(const PooledFFT&) = delete;
+
+    RealFFT& operator*() { return *fft_; }
+    RealFFT* operator->() { return fft_; }
+
+    // Frees idle transforms, least recently used first, until those left
+    // hold at most `bytes`; a render calls it when it ends.
+    static void trimIdle(size_t bytes);
+    // Bytes the idle transforms hold.
+    static size_t idleBytes();
+
+private:
+    RealFFT* fft_;
+};

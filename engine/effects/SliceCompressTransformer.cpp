@@ -14,14 +14,14 @@ void SliceCompressTransformer::transformChannel(std::vector<double>& x) const
     const int size = RealFFT::paddedLength(n);
     if (size == 0)
         return;
-    RealFFT fft(size);
-    double* s = fft.signal();
+    PooledFFT fft(size);
+    double* s = fft->signal();
     std::copy(x.begin(), x.end(), s);
     std::fill(s + n, s + size, 0.0);
-    fft.forwardBuffers();
+    fft->forwardBuffers();
 
     // The signed real parts of bins 0 to N/2 - 1, not magnitudes.
-    double* bins = fft.bins();
+    double* bins = fft->bins();
     const int h = size / 2;
     double peak = 0.0;
     for (int i = 0; i < h; ++i)
@@ -46,7 +46,7 @@ void SliceCompressTransformer::transformChannel(std::vector<double>& x) const
     // Bins 0 and N/2 are real.
     bins[1] = 0.0;
     bins[2 * h + 1] = 0.0;
-    fft.inverseBuffers();
+    fft->inverseBuffers();
     const double scale = 1.0 / size;
     for (size_t i = 0; i < n; ++i)
         x[i] = s[i] * scale;

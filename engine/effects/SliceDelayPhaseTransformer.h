@@ -24,5 +24,6 @@ public:
     double feedback = 0.0;
 
     void transform(std::vector<double>* left, std::vector<double>* right) override;
+    bool allowsConcurrentCalls() const override { return true; }
     void transformChannel(std::vector<double>& x) const;
 };

@@ -16,6 +16,7 @@ public:
     int channels = 2;
 
     void transform(std::vector<double>* left, std::vector<double>* right) override;
+    bool allowsConcurrentCalls() const override { return true; }
     // A channel shorter than the ramp is left unchanged.
     void transformChannel(std::vector<double>& x) const;
 

@@ -8,13 +8,18 @@ SliceNormalizeTransformer::SliceNormalizeTransformer(double level, int channels)
 {
 }
 
-void SliceNormalizeTransformer::transform(std::vector<double>* left, std::vector<double>* right)
+double SliceNormalizeTransformer::commonPeak(std::vector<double>* left, std::vector<double>* right)
 {
-    // The common peak is the larger of the two channels' own.
+    // The larger of the two channels' own, each found on its own thread.
     double peaks[2] = {0.0, 0.0};
     forEachChannel(left, right,
                    [&peaks](std::vector<double>& x, size_t channel) { peaks[channel] = SampleMath::getPeak(&x, nullptr); });
-    const double peak = peaks[1] > peaks[0] ? peaks[1] : peaks[0];
+    return peaks[1] > peaks[0] ? peaks[1] : peaks[0];
+}
+
+void SliceNormalizeTransformer::transform(std::vector<double>* left, std::vector<double>* right)
+{
+    const double peak = commonPeak(left, right);
     // Silence stays silence.
     if (peak == 0.0)
         return;
@@ -27,7 +32,7 @@ void SliceNormalizeTransformer::transform(std::vector<double>* left, std::vector
 
 void SliceNormalizeTransformer::limitToFullScale(std::vector<double>* left, std::vector<double>* right, int channels)
 {
-    if (SampleMath::getPeak(left, right) > 32767.0) {
+    if (commonPeak(left, right) > 32767.0) {
         SliceNormalizeTransformer normalize(1.0, channels);
         normalize.transform(left, right);
     }
