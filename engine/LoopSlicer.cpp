@@ -1,5 +1,6 @@
 #include "LoopSlicer.h"
 
+#include "CsoundEffect.h"
 #include "Curves.h"
 #include "RealFFT.h"
 #include "SampleMath.h"
@@ -13,6 +14,8 @@ namespace {
 
 // The spectral effects' transforms of a loop up to about twelve seconds.
 constexpr size_t kIdleTransformBytes = size_t(48) << 20;
+// Loops up to about twenty seconds keep their slices' storage between renders.
+constexpr size_t kKeptSliceFrames = size_t(1) << 20;
 
 // Cuts one channel, read with the given stride and offset from interleaved
 // samples of `frames` frames, into `count` slices that each run `overlap`
@@ -136,8 +139,8 @@ bool LoopSlicer::render(uint32_t count)
                 step(1);
         }
     };
-    Slices left;
-    Slices right;
+    Slices& left = slices_[0];
+    Slices& right = slices_[1];
     Slices* slices[2] = {&left, &right};
     eachChannel([&](size_t channel) {
         cutChannel(dataIn.data(), frames, stride, channel, count, crossfade, *slices[channel]);
@@ -159,21 +162,30 @@ bool LoopSlicer::render(uint32_t count)
             return false;
     }
 
-    Slice joinedLeft;
-    Slice joinedRight;
+    Slice& joinedLeft = joinedLeft_;
+    Slice& joinedRight = joinedRight_;
     Slice& outLeft = stereo ? joinedLeft : dataOut;
     Slice* joined[2] = {&outLeft, &joinedRight};
+    // A long loop's slices go before the finishing effects run; a short
+    // one's stay for the next render to cut into.
+    const bool keepSlices = frames <= kKeptSliceFrames;
     eachChannel([&](size_t channel) {
         join(*slices[channel], *joined[channel]);
-        Slices().swap(*slices[channel]);
+        if (!keepSlices)
+            Slices().swap(*slices[channel]);
     });
     if (cancelled())
         return false;
 
-    for (SliceTransformer<double>* effect : finishingTransformers) {
-        if (!effect)
-            continue;
-        effect->transform(&outLeft, stereo ? &joinedRight : nullptr);
+    for (size_t i = 0; i < finishingTransformers.size();) {
+        const size_t chained = runCsoundChain(i, outLeft, stereo ? &joinedRight : nullptr);
+        if (chained > 0) {
+            i += chained;
+        } else {
+            if (SliceTransformer<double>* effect = finishingTransformers[i])
+                effect->transform(&outLeft, stereo ? &joinedRight : nullptr);
+            ++i;
+        }
         if (cancelled())
             return false;
     }
@@ -213,6 +225,25 @@ void LoopSlicer::applyToPositions(const SliceTransformerEntry& entry, Slices& le
         for (size_t i = 0; i < valid.size(); ++i)
             apply(i);
     }
+}
+
+size_t LoopSlicer::runCsoundChain(size_t first, Slice& left, Slice* right)
+{
+    if (!right || left.size() != right->size())
+        return 0;
+    size_t end = first;
+    while (end < finishingTransformers.size() && dynamic_cast<CsoundStage*>(finishingTransformers[end]))
+        ++end;
+    if (end - first < 2)
+        return 0;
+    std::vector<CsoundEffect::Orchestra> chain;
+    for (size_t k = first; k < end; ++k) {
+        CsoundEffect::Orchestra orchestra;
+        if (dynamic_cast<CsoundStage*>(finishingTransformers[k])->orchestraFor(orchestra))
+            chain.push_back(std::move(orchestra));
+    }
+    CsoundEffect::runChain(chain, &left, right, cancelFlag);
+    return end - first;
 }
 
 bool LoopSlicer::cut(const Slice& channel, Slices& slices, uint32_t count)
@@ -351,6 +382,10 @@ void LoopSlicer::resetMapper()
 
 void LoopSlicer::reset()
 {
+    Slices().swap(slices_[0]);
+    Slices().swap(slices_[1]);
+    Slice().swap(joinedLeft_);
+    Slice().swap(joinedRight_);
     dataIn.clear();
     dataOut.clear();
     sliceBounds.clear();
