@@ -228,8 +228,10 @@ void WrapCSound::performBuffers(Source& in, Sink& out, const std::atomic<char>* 
 
     size_t produced = 0;
     for (;;) {
-        if (csoundPerformBuffer(instance) != 0)
+        if (csoundPerformBuffer(instance) != 0) {
+            ended = true;
             break;
+        }
         writeControlChannels();
         const MYFLT* outBuffer = csoundGetOutputBuffer(instance);
         // At most one buffer, and never more than the input's length in all.
@@ -283,7 +285,7 @@ void WrapCSound::performStream(SampleStream& in, SampleStream& out, const std::a
 
 bool WrapCSound::rewind()
 {
-    if (!compiled)
+    if (!compiled || ended)
         return false;
     csoundRewindScore(instance);
     MYFLT* in = csoundGetInputBuffer(instance);

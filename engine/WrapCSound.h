@@ -52,7 +52,7 @@ public:
     // score back at its start (which turns off the running instruments and
     // starts them again from their init pass), silence in the input buffer,
     // no buffered messages and no control channels. False when the wrapper
-    // is not compiled.
+    // is not compiled or its score has come to an end: it cannot be reused.
     bool rewind();
 
     bool isCompiled() const { return compiled; }
@@ -75,6 +75,9 @@ public:
 
 private:
     bool compiled = false;
+    // Set once a performance has ended before its input did: Csound does not
+    // start such a score again when it is rewound.
+    bool ended = false;
     CSOUND_* instance = nullptr;
     std::vector<std::pair<std::string, double>> controlChannels;
 

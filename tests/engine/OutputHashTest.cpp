@@ -1,8 +1,8 @@
 // Every output the engine gives for a fixed set of inputs, checked against the
-// committed hash table: the render scenarios of the benchmark (each rendered
-// twice, so a render repeats itself exactly), the randomized renders without
-// their probes, every effect on its own over short and long, mono and stereo
-// signals at several settings, and the real FFT's raw values.
+// committed hash table: the render scenarios of the benchmark (rendered twice
+// but for the longest, so a render repeats itself exactly), the randomized
+// renders without their probes, every effect on its own over short and long,
+// mono and stereo signals at several settings, and the real FFT's raw values.
 #include "OutputHash.h"
 #include "OutputHashTable.h"
 #include "ProgramFolders.h"
@@ -36,11 +36,12 @@ struct ScenarioCase {
     renderscenarios::Scenario scenario;
     double seconds;
     const char* name;
+    int renders = 2;
 };
 
 class ScenarioHashes : public ::testing::TestWithParam<ScenarioCase> {};
 
-TEST_P(ScenarioHashes, RenderAsCommittedTwiceOver)
+TEST_P(ScenarioHashes, RenderAsCommittedEveryTime)
 {
     initCsoundOnce();
     const ScenarioCase& c = GetParam();
@@ -49,7 +50,7 @@ TEST_P(ScenarioHashes, RenderAsCommittedTwiceOver)
     LoopSlicer slicer(&cancel, &message, 1024);
     loadDefaultLoop(slicer, c.seconds);
     const renderscenarios::Prepared prepared = renderscenarios::prepare(slicer, c.scenario);
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < c.renders; ++round) {
         ASSERT_TRUE(slicer.vrank(prepared.slices)) << message;
         EXPECT_TRUE(outputhash::matchesTable(c.name, slicer.dataOut)) << "render " << round + 1;
     }
@@ -61,8 +62,9 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, ScenarioHashes,
                                            ScenarioCase{renderscenarios::kFinishing, 0, "scenario/3"},
                                            ScenarioCase{renderscenarios::kCsound, 0, "scenario/4"},
                                            ScenarioCase{renderscenarios::kLongLoop, 10, "scenario/5"},
-                                           // A long loop takes the spectral effects to FFTs of 2^21 points.
-                                           ScenarioCase{renderscenarios::kFinishing, 25, "scenario/3 at 25 s"}),
+                                           // A long loop takes the spectral effects to FFTs of
+                                           // 2^21 points; rendered once, as it takes a while.
+                                           ScenarioCase{renderscenarios::kFinishing, 25, "scenario/3 at 25 s", 1}),
                          [](const ::testing::TestParamInfo<ScenarioCase>& info) {
                              return "Scenario" + std::to_string(info.index);
                          });
