@@ -210,16 +210,19 @@ void LoopSlicer::applyToPositions(const SliceTransformerEntry& entry, Slices& le
     for (uint32_t pos : entry.positions)
         if (pos < left.size() && (!right || pos < right->size()))
             valid.push_back(pos);
-    // A position listed twice is processed twice, one call after the other.
+    // A position listed twice is processed twice, one call after the other;
+    // a few short slices are not worth handing to other threads.
     std::vector<bool> seen(left.size(), false);
     bool distinct = true;
+    size_t samples = 0;
     for (uint32_t pos : valid) {
         distinct = distinct && !seen[pos];
         seen[pos] = true;
+        samples += left[pos].size();
     }
     SliceTransformer<double>* effect = entry.transformer;
     auto apply = [&](size_t i) { effect->transform(&left[valid[i]], right ? &(*right)[valid[i]] : nullptr); };
-    if (distinct && effect->allowsConcurrentCalls()) {
+    if (distinct && samples >= kParallelChannelSamples && effect->allowsConcurrentCalls()) {
         WorkerPool::shared().run(valid.size(), apply);
     } else {
         for (size_t i = 0; i < valid.size(); ++i)

@@ -1,8 +1,6 @@
 #include "WorkerPool.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -26,27 +24,9 @@ struct WorkerPool::State {
     std::condition_variable work;
     std::condition_variable finished;
     std::deque<Job*> queue;
-    // Jobs in the queue, read without the lock by workers that wait awake.
-    std::atomic<size_t> queued{0};
     // Workers asleep on `work`, the only ones a new job must wake.
     size_t sleeping = 0;
 };
-
-namespace {
-
-// A render's steps follow each other within microseconds: a worker that has
-// just finished stays awake this long before it sleeps, so the next step
-// finds it without the cost of waking a thread.
-constexpr auto kAwakeWait = std::chrono::microseconds(200);
-
-inline void cpuRelax()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-}
-
-} // namespace
 
 WorkerPool& WorkerPool::shared()
 {
@@ -81,24 +61,14 @@ void WorkerPool::workLoop()
     std::unique_lock<std::mutex> guard(state_->lock);
     for (;;) {
         if (state_->queue.empty()) {
-            guard.unlock();
-            const auto until = std::chrono::steady_clock::now() + kAwakeWait;
-            for (unsigned spin = 1; state_->queued.load(std::memory_order_relaxed) == 0; ++spin) {
-                cpuRelax();
-                if (spin % 64 == 0 && std::chrono::steady_clock::now() > until)
-                    break;
-            }
-            guard.lock();
             ++state_->sleeping;
             state_->work.wait(guard, [this] { return !state_->queue.empty(); });
             --state_->sleeping;
         }
         Job* job = state_->queue.front();
         const size_t index = job->next++;
-        if (job->next == job->count) {
+        if (job->next == job->count)
             state_->queue.pop_front();
-            --state_->queued;
-        }
         guard.unlock();
         std::exception_ptr error;
         runIndex(*job->task, index, error);
@@ -127,8 +97,6 @@ void WorkerPool::run(size_t count, const std::function<void(size_t)>& task)
     job.unfinished = count;
     std::unique_lock<std::mutex> guard(state_->lock);
     state_->queue.push_back(&job);
-    ++state_->queued;
-    // Workers that wait awake see the job by themselves.
     const size_t wake = std::min(count - 1, state_->sleeping);
     if (wake == state_->sleeping) {
         state_->work.notify_all();
@@ -139,10 +107,8 @@ void WorkerPool::run(size_t count, const std::function<void(size_t)>& task)
     // The caller works on its own job until every index is claimed.
     while (job.next < job.count) {
         const size_t index = job.next++;
-        if (job.next == job.count) {
+        if (job.next == job.count)
             state_->queue.erase(std::find(state_->queue.begin(), state_->queue.end(), &job));
-            --state_->queued;
-        }
         guard.unlock();
         std::exception_ptr error;
         runIndex(task, index, error);
