@@ -1,5 +1,7 @@
 #include "WorkerPool.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -38,6 +40,15 @@ WorkerPool& WorkerPool::shared()
 
 WorkerPool::WorkerPool(size_t workers) : state_(new State), workers_(workers)
 {
+#ifdef __GLIBC__
+    // Each worker allocates in an arena of its own, and glibc's sliding mmap
+    // threshold then keeps the buffers of a long loop (tens of megabytes) in
+    // those arenas, where the freed ones pile up render after render. A fixed
+    // threshold maps every block of 4 MB or more on its own and unmaps it when
+    // it is freed; smaller blocks, such as a short loop's channels, stay on
+    // the heap as before.
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+#endif
     for (size_t i = 0; i < workers_; ++i)
         std::thread([this] { workLoop(); }).detach();
 }
