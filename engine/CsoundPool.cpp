@@ -96,21 +96,6 @@ void CsoundPool::giveBack(const std::string& key, std::unique_ptr<WrapCSound> cs
     }
 }
 
-void CsoundPool::clear()
-{
-    std::list<Idle> idle;
-    {
-        std::lock_guard<std::mutex> guard(state_->lock);
-        idle.swap(state_->idle);
-    }
-}
-
-size_t CsoundPool::idleCount()
-{
-    std::lock_guard<std::mutex> guard(state_->lock);
-    return state_->idle.size();
-}
-
 CsoundPool::Lease::Lease(CsoundPool& pool, std::string key, std::unique_ptr<WrapCSound> csound)
     : pool_(&pool), key_(std::move(key)), csound_(std::move(csound))
 {

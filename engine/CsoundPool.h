@@ -46,11 +46,6 @@ public:
     // (a compile failure reports itself as WrapCSound's constructor does).
     Lease acquire(const wxString& commandLine);
 
-    // Destroys every idle instance.
-    void clear();
-    // Idle instances kept for reuse.
-    size_t idleCount();
-
     CsoundPool(const CsoundPool&) = delete;
     CsoundPool& operator=(const CsoundPool&) = delete;
 

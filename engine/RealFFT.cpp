@@ -215,13 +215,6 @@ void PooledFFT::trimIdle(size_t bytes)
         delete f;
 }
 
-size_t PooledFFT::idleBytes()
-{
-    IdleStock& s = stock();
-    std::lock_guard<std::mutex> guard(s.lock);
-    return s.bytes;
-}
-
 void RealFFT::rescale(double* x) const
 {
     const double k = 1.0 / n_;

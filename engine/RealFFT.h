@@ -71,8 +71,6 @@ public:
     // Frees idle transforms, least recently used first, until those left
     // hold at most `bytes`; a render calls it when it ends.
     static void trimIdle(size_t bytes);
-    // Bytes the idle transforms hold.
-    static size_t idleBytes();
 
 private:
     RealFFT* fft_;
