@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 void SliceCompressTransformer::transformChannel(std::vector<double>& x) const
 {
@@ -33,10 +36,25 @@ void SliceCompressTransformer::transformChannel(std::vector<double>& x) const
     if (!(peak > 0.0) || !(peak - threshold > 0.0))
         return;
     const double slope = above / (peak - threshold);
-    // Real and imaginary parts alike; written without branches so that the
-    // loop runs over whole registers.
+    // Real and imaginary parts alike, two at a time where the processor
+    // can: the same operations on each value, without branches.
     const int values = 2 * (h + 1);
-    for (int p = 0; p < values; ++p) {
+    int p = 0;
+#ifdef __SSE2__
+    const __m128d signBit = _mm_set1_pd(-0.0), zero = _mm_setzero_pd(), one = _mm_set1_pd(1.0);
+    const __m128d minusOne = _mm_set1_pd(-1.0), t = _mm_set1_pd(threshold), k = _mm_set1_pd(slope);
+    for (; p + 2 <= values; p += 2) {
+        const __m128d v = _mm_loadu_pd(bins + p);
+        const __m128d a = _mm_andnot_pd(signBit, v);
+        const __m128d negative = _mm_cmplt_pd(v, zero);
+        const __m128d sign = _mm_andnot_pd(_mm_cmpeq_pd(v, zero),
+                                           _mm_or_pd(_mm_and_pd(negative, minusOne), _mm_andnot_pd(negative, one)));
+        const __m128d mapped = _mm_mul_pd(sign, _mm_add_pd(_mm_mul_pd(k, _mm_sub_pd(a, t)), t));
+        const __m128d above = _mm_cmpgt_pd(a, t);
+        _mm_storeu_pd(bins + p, _mm_or_pd(_mm_and_pd(above, mapped), _mm_andnot_pd(above, v)));
+    }
+#endif
+    for (; p < values; ++p) {
         const double v = bins[p];
         const double a = std::fabs(v);
         const double sign = v < 0.0 ? -1.0 : (v == 0.0 ? 0.0 : 1.0);
