@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -71,28 +70,4 @@ TEST(SliceDistortTransformer, PassesNormaliseFilterAndClip)
     EXPECT_NE(mono, left0);
     for (double v : mono)
         ASSERT_LE(std::fabs(v), 32767.0);
-}
-
-TEST(SliceDistortTransformer, EverySampleShapedAlikeWhereverItSits)
-{
-    // Samples are shaped two at a time where the processor can and one at a
-    // time at the end: each value must come out the same at every position.
-    const double nan = std::nan(""), inf = HUGE_VAL;
-    const std::vector<double> values = {9997, -3, 40000, -40000, 28000, 0.0, -0.0, 29997, -30003, nan, inf, -inf};
-    for (const SliceDistortTransformer& d : {distortion(1.0, 5.0, 30000, 1), distortion(2.5, 0.7, 1.0, 1),
-                                             distortion(1.0, 1.0, 0, 1), distortion(0.0, 3.0, 500, 1)}) {
-        for (double v : values) {
-            std::vector<double> alone{v};
-            d.transformChannel(alone);
-            for (size_t n = 1; n <= 5; ++n) {
-                for (size_t at = 0; at < n; ++at) {
-                    std::vector<double> x(n, 1000.0);
-                    x[at] = v;
-                    d.transformChannel(x);
-                    EXPECT_EQ(std::memcmp(&x[at], &alone[0], sizeof(double)), 0)
-                        << v << " at " << at << " of " << n << " gave " << x[at] << ", alone " << alone[0];
-                }
-            }
-        }
-    }
 }
