@@ -2,6 +2,7 @@
 
 #include "WorkerPool.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +52,9 @@ void SlicePitchTransformer::transformChannel(std::vector<double>& x) const
         return;
     }
     const PitchPattern& p = patterns.at(static_cast<size_t>(std::abs(semitones)));
+    // A pattern that keeps every sample gives the channel back as it is.
+    if (std::all_of(p.first, p.first + p.second, [](unsigned char keep) { return keep != 0; }))
+        return;
     std::vector<double> out;
     out.reserve(semitones < 0 ? n + n / 2 + 2 : n);
     for (size_t i = 0; i + 2 < n; ++i) {
