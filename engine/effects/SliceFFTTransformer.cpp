@@ -5,6 +5,9 @@
 #include "WorkerPool.h"
 
 #include <algorithm>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 SliceFFTTransformer::SliceFFTTransformer(int type, double lowEdge, double lowSlope, double highEdge, double highSlope,
                                          int channels)
@@ -47,8 +50,13 @@ void SliceFFTTransformer::applyMask(RealFFT& fft) const
     bins[0] *= g[0];
     bins[1] = 0.0;
     for (int i = 1; i < h; ++i) {
+#ifdef __SSE2__
+        // A bin's real and imaginary parts in one register, both times its gain.
+        _mm_storeu_pd(bins + 2 * i, _mm_mul_pd(_mm_loadu_pd(bins + 2 * i), _mm_set1_pd(g[i])));
+#else
         bins[2 * i] *= g[i];
         bins[2 * i + 1] *= g[i];
+#endif
     }
     bins[2 * h] *= g[h];
     bins[2 * h + 1] = 0.0;

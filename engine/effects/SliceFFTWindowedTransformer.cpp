@@ -8,6 +8,9 @@
 #include "WorkerPool.h"
 
 #include <algorithm>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <memory>
 
 namespace {
@@ -112,8 +115,13 @@ void SliceFFTWindowedTransformer::filterFrame(Channel& channel, long k, long m, 
     for (long j = 1; j < h; ++j) {
         if (r >= 0 && j >= r - 2 && j <= r + 2)
             continue;
+#ifdef __SSE2__
+        // A bin's real and imaginary parts in one register, both times its gain.
+        _mm_storeu_pd(bins + 2 * j, _mm_mul_pd(_mm_loadu_pd(bins + 2 * j), _mm_set1_pd(g[j])));
+#else
         bins[2 * j] *= g[j];
         bins[2 * j + 1] *= g[j];
+#endif
     }
     if (r >= 0) {
         for (long t = -2; t <= 2; ++t) {
