@@ -1,21 +1,10 @@
 #include "SampleMath.h"
 
 #include <cmath>
+#include <cstdio>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
-#include <cstdio>
-
-int16_t SampleMath::toShort(double x)
-{
-    if (std::isnan(x))
-        return 0;
-    if (x <= -32768.5)
-        return -32768;
-    if (x >= 32767.5)
-        return 32767;
-    return static_cast<int16_t>(x >= 0 ? x + 0.5 : x - 0.5);
-}
 
 double SampleMath::sign(double x)
 {
@@ -24,15 +13,6 @@ double SampleMath::sign(double x)
     if (x == 0)
         return 0.0;
     return 1.0;
-}
-
-double SampleMath::quantize(double x, double range, double levels)
-{
-    const int step = toShort(range / levels);
-    const int q = toShort(x * (levels / range));
-    // In-range inputs always fit; an earlier effect can push a sample past
-    // full scale, and wrapping would turn it into a loud click.
-    return static_cast<double>(toShort(static_cast<double>(step) * q));
 }
 
 int SampleMath::nextPowerOfTwo(int n)

@@ -39,17 +39,19 @@ private:
     size_t workers_;
 };
 
-// Channels shorter than this are not worth handing to another thread.
+// Channels shorter than this are not worth handing to another thread...
 constexpr size_t kParallelChannelSamples = 16384;
+// ...unless every sample costs a function of its own (an LFO) or more.
+constexpr size_t kParallelHeavyChannelSamples = 2048;
 
 // fn(*left, 0), and fn(*right, 1) beside it on the pool when there is a right
-// channel and the channels are long enough: for effects whose channels do
-// not depend on each other.
+// channel and the channels hold at least minSamples: for effects whose
+// channels do not depend on each other.
 template <typename Channel, typename Fn>
-void forEachChannel(Channel* left, Channel* right, Fn fn)
+void forEachChannel(Channel* left, Channel* right, Fn fn, size_t minSamples = kParallelChannelSamples)
 {
     const size_t longest = std::max(left ? left->size() : 0, right ? right->size() : 0);
-    if (!left || !right || longest < kParallelChannelSamples) {
+    if (!left || !right || longest < minSamples) {
         if (left)
             fn(*left, size_t(0));
         if (right)

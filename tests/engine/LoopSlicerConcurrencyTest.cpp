@@ -104,24 +104,27 @@ TEST(LoopSlicerConcurrency, APositionListedTwiceIsProcessedTwiceInTurn)
 
 TEST(LoopSlicerConcurrency, FlangerKeepsTheLastChannelsStorageFromLongChannelsToo)
 {
+    // Channels of one length share their delays; others work them out each.
     for (size_t n : {size_t(500), size_t(40000)}) {
-        SliceDelayVariableTransformer f;
-        f.maxDelay = 40;
-        f.depth = 0.8;
-        f.feedback = 1;
-        f.gain = 0.5;
-        f.lfoPeriods = 3.0;
-        std::vector<double> left(n), right(n + 7);
-        for (size_t i = 0; i < right.size(); ++i)
-            right[i] = std::round(8000.0 * std::sin(0.01 * static_cast<double>(i)));
-        for (size_t i = 0; i < n; ++i)
-            left[i] = right[i] * 0.5;
-        SliceDelayVariableTransformer alone = f;
-        std::vector<double> rightAlone = right;
-        alone.transformChannel(rightAlone);
-        f.transform(&left, &right);
-        EXPECT_EQ(f.delays, alone.delays) << n;
-        EXPECT_EQ(f.changeMarks, alone.changeMarks) << n;
-        EXPECT_FALSE(f.changeMarks.empty()) << n;
+        for (size_t extra : {size_t(0), size_t(7)}) {
+            SliceDelayVariableTransformer f;
+            f.maxDelay = 40;
+            f.depth = 0.8;
+            f.feedback = 1;
+            f.gain = 0.5;
+            f.lfoPeriods = 3.0;
+            std::vector<double> left(n), right(n + extra);
+            for (size_t i = 0; i < right.size(); ++i)
+                right[i] = std::round(8000.0 * std::sin(0.01 * static_cast<double>(i)));
+            for (size_t i = 0; i < n; ++i)
+                left[i] = right[i] * 0.5;
+            SliceDelayVariableTransformer alone = f;
+            std::vector<double> rightAlone = right;
+            alone.transformChannel(rightAlone);
+            f.transform(&left, &right);
+            EXPECT_EQ(f.delays, alone.delays) << n << " + " << extra;
+            EXPECT_EQ(f.changeMarks, alone.changeMarks) << n << " + " << extra;
+            EXPECT_FALSE(f.changeMarks.empty()) << n << " + " << extra;
+        }
     }
 }
