@@ -6,7 +6,9 @@
 
 void SliceTremoloTransformer::transform(std::vector<double>* left, std::vector<double>* right)
 {
-    forEachChannel(left, right, [this](std::vector<double>& x, size_t channel) { transformChannel(x, channel == 0); });
+    forEachChannel(
+        left, right, [this](std::vector<double>& x, size_t channel) { transformChannel(x, channel == 0); },
+        kParallelHeavyChannelSamples);
 }
 
 void SliceTremoloTransformer::transformChannel(std::vector<double>& x, bool isLeft) const
