@@ -1,18 +1,14 @@
-// Whole renders of the default loop in the settings a musician uses, each
-// reporting its real-time factor (loop duration over render time), and the
-// same loop through sox with a comparable chain, timed in the same run, so
-// our time over sox's holds on a noisy machine.
-//   1. 16 slices, identity map, no effects.
-//   2. 16 slices, a shuffled map, every per-slice effect the engine computes
-//      itself on four slices each, settings in the middle of their ranges.
-//   3. The finishing chain normalize, compress, loudness, master filter with
-//      sweep and LFO, distortion, pitch and gate.
-//   4. The Csound finishing effects (eq, reverb, declick, enhance) and one
-//      Csound effect (the reverb) per slice on 16 slices.
-//   5. 32 slices of a 10-second stereo loop with scenario 2's effects.
-#include "../tests/support/EffectChains.h"
+// Whole renders of the default loop in the settings a musician uses (the
+// scenarios of RenderScenarios.h), each reporting its real-time factor (loop
+// duration over render time), and the same loop through sox with a
+// comparable chain. sox runs once after every render of ours, so both see the
+// same load on a busy machine; the counters compare the medians of the two.
+// A last benchmark renders scenario 3 over a minute-long loop against sox on
+// the same minute, and reports the process's peak memory while it renders.
+#include "../tests/support/RenderScenarios.h"
 #include "DefaultLoop.h"
 #include "LoopSlicer.h"
+#include "TempFile.h"
 #include "WrapCSound.h"
 
 #include <benchmark/benchmark.h>
@@ -23,7 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <numeric>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -33,171 +29,159 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Seconds of one sox run over the default loop with reverb, a three-band
-// equaliser, a compander and normalisation, writing nothing: the best of
-// five runs, measured once per process. 0 when sox cannot be run.
-double soxSeconds()
+double secondsSince(Clock::time_point start)
 {
-    static const double seconds = [] {
-        const std::string in = benchloop::defaultLoopPath();
-        std::vector<std::string> args = {"sox", "-q", in, "-n", "reverb", "50", "50", "100",
-                                         "equalizer", "500", "1q", "+5", "equalizer", "2000", "1q", "-3",
-                                         "equalizer", "5000", "1q", "+2",
-                                         "compand", "0.01,0.2", "6:-40,-20,-10", "-5", "-90", "0.05",
-                                         "norm", "-0.1"};
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        double best = 0;
-        for (int run = 0; run < 5; ++run) {
-            const auto start = Clock::now();
-            pid_t pid;
-            if (posix_spawnp(&pid, "sox", nullptr, nullptr, argv.data(), environ) != 0)
-                return 0.0;
-            int status = 0;
-            waitpid(pid, &status, 0);
-            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-                return 0.0;
-            const double t = std::chrono::duration<double>(Clock::now() - start).count();
-            best = run == 0 ? t : std::min(best, t);
-        }
-        return best;
-    }();
-    return seconds;
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0.0;
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : 0.5 * (v[m - 1] + v[m]);
+}
+
+// Seconds of one sox process over a file with reverb, a three-band
+// equaliser, a compander and normalisation, writing nothing; 0 when sox
+// cannot be run.
+double soxSeconds(const std::string& in)
+{
+    std::vector<std::string> args = {"sox", "-q", in, "-n", "reverb", "50", "50", "100",
+                                     "equalizer", "500", "1q", "+5", "equalizer", "2000", "1q", "-3",
+                                     "equalizer", "5000", "1q", "+2",
+                                     "compand", "0.01,0.2", "6:-40,-20,-10", "-5", "-90", "0.05",
+                                     "norm", "-0.1"};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const auto start = Clock::now();
+    pid_t pid;
+    if (posix_spawnp(&pid, "sox", nullptr, nullptr, argv.data(), environ) != 0)
+        return 0.0;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return 0.0;
+    return secondsSince(start);
 }
 
 // The default loop, or a synthetic stereo loop of the same length when the
 // samples folder is missing; `seconds` > 0 repeats it to that length.
 void loadLoop(LoopSlicer& slicer, double seconds = 0)
 {
-    benchloop::loadDefaultLoop(slicer, 155647);
-    if (seconds > 0) {
-        const size_t want = static_cast<size_t>(seconds * slicer.samplerate) * static_cast<size_t>(slicer.channels);
-        const std::vector<double> once = slicer.dataIn;
-        slicer.dataIn.clear();
-        while (slicer.dataIn.size() < want)
-            slicer.dataIn.insert(slicer.dataIn.end(), once.begin(), once.end());
-        slicer.dataIn.resize(want);
-    }
+    benchloop::loadDefaultLoop(slicer, renderscenarios::kDefaultLoopFrames);
+    if (seconds > 0)
+        renderscenarios::repeatTo(slicer, seconds);
 }
 
-// A fixed shuffle of 0 .. n-1 (no silent slices, so every slice is rendered).
-std::vector<int> shuffledMap(int n)
+// Renders until the benchmark has enough, running sox on soxInput between
+// renders every soxEvery seconds (so that most of our renders, like a
+// program's, follow one another) and at least five times in all, and sets
+// the counters. soxScale converts sox's time over its input to the length
+// of our loop.
+void renderAgainstSox(benchmark::State& state, LoopSlicer& slicer, uint32_t slices, const std::string& message,
+                      const std::string& soxInput, double soxScale, double soxEvery)
 {
-    std::vector<int> map(static_cast<size_t>(n));
-    std::iota(map.begin(), map.end(), 0);
-    unsigned seed = 12345;
-    for (int i = n - 1; i > 0; --i) {
-        seed = seed * 1103515245u + 12345u;
-        std::swap(map[static_cast<size_t>(i)], map[(seed >> 16) % static_cast<unsigned>(i + 1)]);
-    }
-    return map;
-}
-
-// Every row the engine computes itself, each on four slices, spread so that
-// neighbouring rows touch different slices.
-void addEngineRows(LoopSlicer& slicer, uint32_t slices)
-{
-    const effectchains::Pick mid = effectchains::middlePick();
-    uint32_t next = 0;
-    for (const std::string& row : effectchains::rowNames()) {
-        if (effectchains::isCsound(row))
-            continue;
-        auto* entry = new SliceTransformerEntry;
-        for (uint32_t k = 0; k < 4; ++k)
-            entry->positions.push_back((next + k * (slices / 4)) % slices);
-        std::sort(entry->positions.begin(), entry->positions.end());
-        next = (next + 1) % slices;
-        entry->transformer = effectchains::makeRowEffect(row, mid, slicer.channels);
-        slicer.addSliceTransformer(entry);
-    }
-}
-
-void addFinishingChain(LoopSlicer& slicer)
-{
-    const effectchains::Pick mid = effectchains::middlePick();
-    const unsigned samples = static_cast<unsigned>(slicer.dataIn.size());
-    for (const char* name : {"normalize", "compress", "loudness"})
-        slicer.addFinishingTransformer(effectchains::makeFinishingEffect(name, mid, slicer.channels, samples));
-    // The master filter with its sweep and LFO switched on, the rest mid-range.
-    int call = 0;
-    const effectchains::Pick switchesOn = [&call, mid](int lo, int hi) {
-        ++call;
-        // The 7th and 10th values asked for are the sweep and LFO switches.
-        if (call == 7 || call == 10)
-            return 1;
-        return mid(lo, hi);
+    std::vector<double> ours, sox;
+    auto runSox = [&] {
+        const double s = soxSeconds(soxInput);
+        if (s > 0)
+            sox.push_back(s);
     };
-    slicer.addFinishingTransformer(effectchains::makeFinishingEffect("master filter", switchesOn, slicer.channels, samples));
-    for (const char* name : {"master distort", "pitch", "gate"})
-        slicer.addFinishingTransformer(effectchains::makeFinishingEffect(name, mid, slicer.channels, samples));
+    auto lastSox = Clock::now();
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (!slicer.vrank(slices)) {
+            state.SkipWithError(message.c_str());
+            return;
+        }
+        ours.push_back(secondsSince(start));
+        benchmark::DoNotOptimize(slicer.dataOut.data());
+        if (secondsSince(lastSox) >= soxEvery) {
+            state.PauseTiming();
+            runSox();
+            lastSox = Clock::now();
+            state.ResumeTiming();
+        }
+    }
+    while (sox.size() < 5 && soxSeconds(soxInput) > 0)
+        runSox();
+    const double loopSeconds = static_cast<double>(slicer.dataIn.size()) / slicer.channels / slicer.samplerate;
+    const double perRender = median(ours);
+    state.counters["loop_s"] = loopSeconds;
+    state.counters["ours_ms"] = perRender * 1000.0;
+    if (perRender > 0)
+        state.counters["realtime_factor"] = loopSeconds / perRender;
+    if (!sox.empty()) {
+        state.counters["sox_ms"] = median(sox) * soxScale * 1000.0;
+        state.counters["ours_over_sox"] = perRender / (median(sox) * soxScale);
+    }
 }
-
-void addCsoundChains(LoopSlicer& slicer, uint32_t slices)
-{
-    const effectchains::Pick mid = effectchains::middlePick();
-    auto* entry = new SliceTransformerEntry;
-    for (uint32_t k = 0; k < slices; ++k)
-        entry->positions.push_back(k);
-    entry->transformer = effectchains::makeRowEffect("master reverb", mid, slicer.channels);
-    slicer.addSliceTransformer(entry);
-    const unsigned samples = static_cast<unsigned>(slicer.dataIn.size());
-    for (const char* name : {"eq", "master reverb", "declick", "enhance"})
-        slicer.addFinishingTransformer(effectchains::makeFinishingEffect(name, mid, slicer.channels, samples));
-}
-
-enum Scenario { kPlain = 1, kPerSlice, kFinishing, kCsound, kLongLoop };
 
 void BM_RenderScenario(benchmark::State& state)
 {
+    using namespace renderscenarios;
     const auto scenario = static_cast<Scenario>(state.range(0));
     initCsoundOnce();
     std::atomic<char> cancel{0};
     std::string message;
     LoopSlicer slicer(&cancel, &message, 1024);
     loadLoop(slicer, scenario == kLongLoop ? 10.0 : 0.0);
-    const uint32_t slices = scenario == kLongLoop ? 32 : 16;
-    std::vector<int> map(slices);
-    std::iota(map.begin(), map.end(), 0);
-    if (scenario == kPerSlice || scenario == kLongLoop)
-        map = shuffledMap(static_cast<int>(slices));
-    VrankGridMapper<LoopSlicer::Slice> mapper(map);
-    slicer.mapper = &mapper;
-    if (scenario == kPerSlice || scenario == kLongLoop)
-        addEngineRows(slicer, slices);
-    if (scenario == kFinishing)
-        addFinishingChain(slicer);
-    if (scenario == kCsound)
-        addCsoundChains(slicer, slices);
-
-    double rendering = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        if (!slicer.vrank(slices)) {
-            state.SkipWithError(message.c_str());
-            break;
-        }
-        rendering += std::chrono::duration<double>(Clock::now() - start).count();
-        benchmark::DoNotOptimize(slicer.dataOut.data());
-    }
+    const Prepared prepared = prepare(slicer, scenario);
+    // sox renders the default loop; its time is scaled to our loop's length.
     const double loopSeconds = static_cast<double>(slicer.dataIn.size()) / slicer.channels / slicer.samplerate;
-    const double perRender = rendering / static_cast<double>(std::max<int64_t>(1, state.iterations()));
-    state.counters["loop_s"] = loopSeconds;
-    if (perRender > 0)
-        state.counters["realtime_factor"] = loopSeconds / perRender;
-    // sox renders the default loop; scale our time to that length for the long loop.
-    const double sox = soxSeconds();
-    if (sox > 0) {
-        state.counters["sox_ms"] = sox * 1000.0;
-        const double defaultLoop = 155647.0 / 44100.0;
-        state.counters["ours_over_sox"] = perRender * (defaultLoop / loopSeconds) / sox;
-    }
+    const double defaultLoop = static_cast<double>(kDefaultLoopFrames) / 44100.0;
+    renderAgainstSox(state, slicer, prepared.slices, message, benchloop::defaultLoopPath(), loopSeconds / defaultLoop,
+                     0.1);
 }
 BENCHMARK(BM_RenderScenario)
     ->ArgName("scenario")
     ->DenseRange(1, 5)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->MinTime(1.0);
+
+// The kernel's high-water mark of this process's resident memory, in bytes.
+long peakResidentBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6)) * 1024;
+    return 0;
+}
+
+// Scenario 3 over the default loop repeated to a minute, against sox on
+// the same minute written as a file.
+void BM_MinuteLoopFinishing(benchmark::State& state)
+{
+    using namespace renderscenarios;
+    std::atomic<char> cancel{0};
+    std::string message;
+    LoopSlicer slicer(&cancel, &message, 1024);
+    loadLoop(slicer, 60.0);
+    const Prepared prepared = prepare(slicer, kFinishing);
+
+    TempFile minute("bench-minute", ".wav");
+    Wav16 writer;
+    writer.channels = slicer.channels;
+    writer.samplerate = slicer.samplerate;
+    writer.wav16State = WAV16_HAS_DATA_OUT;
+    if (!writer.writeSamples(minute.getNameNarrow(), slicer.dataIn)) {
+        state.SkipWithError("can't write the minute-long loop for sox");
+        return;
+    }
+    // Writing 5 to clear_refs starts the high-water mark again from now.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long before = peakResidentBytes();
+    renderAgainstSox(state, slicer, prepared.slices, message, minute.getNameNarrow(), 1.0, 0.0);
+    state.counters["peak_mb"] = static_cast<double>(peakResidentBytes()) / (1 << 20);
+    state.counters["peak_over_start_mb"] = static_cast<double>(peakResidentBytes() - before) / (1 << 20);
+}
+BENCHMARK(BM_MinuteLoopFinishing)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace

@@ -7,6 +7,18 @@
 
 using namespace curves;
 
+namespace {
+
+// e^-y for the mask slopes. Past y = 750 the exact value lies below half the
+// smallest subnormal double, so it rounds to 0, which is what std::exp gives
+// there too, only after a slow underflow path.
+double gaussianTail(double y)
+{
+    return y > 750.0 ? 0.0 : std::exp(-y);
+}
+
+} // namespace
+
 double fadeOut(double x, double start, double end)
 {
     if (x <= start)
@@ -37,7 +49,7 @@ double lowPassCurve(double x, double, double, double hi, double sh)
     if (x <= hi)
         return 1.0;
     const double d = (x - hi) / sh;
-    return std::exp(-(d * d));
+    return gaussianTail(d * d);
 }
 
 double highPassCurve(double x, double lo, double sl, double, double)
@@ -45,7 +57,7 @@ double highPassCurve(double x, double lo, double sl, double, double)
     if (x >= lo)
         return 1.0;
     const double d = (lo - x) / sl;
-    return std::exp(-(d * d));
+    return gaussianTail(d * d);
 }
 
 double bandPassCurve(double x, double lo, double sl, double hi, double sh)
@@ -54,11 +66,11 @@ double bandPassCurve(double x, double lo, double sl, double hi, double sh)
         return 1.0;
     if (x > hi) {
         const double d = (x - hi) / sh;
-        return std::exp(-(d * d));
+        return gaussianTail(d * d);
     }
     if (x < lo) {
         const double d = (lo - x) / sl;
-        return std::exp(-(d * d));
+        return gaussianTail(d * d);
     }
     return 1.0;
 }

@@ -1,12 +1,21 @@
 #include "LoopSlicer.h"
 
+#include "CsoundEffect.h"
 #include "Curves.h"
+#include "RealFFT.h"
 #include "SampleMath.h"
+#include "WorkerPool.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace {
+
+// The spectral effects' transforms of a loop up to about twelve seconds.
+constexpr size_t kIdleTransformBytes = size_t(48) << 20;
+// Loops up to about twenty seconds keep their slices' storage between renders.
+constexpr size_t kKeptSliceFrames = size_t(1) << 20;
 
 // Cuts one channel, read with the given stride and offset from interleaved
 // samples of `frames` frames, into `count` slices that each run `overlap`
@@ -96,6 +105,11 @@ bool LoopSlicer::vrank(uint32_t count)
         return false;
     }
 
+    // Transforms kept idle during the render for reuse go back down to what
+    // the next render of a short loop will want again.
+    struct TrimIdleTransforms {
+        ~TrimIdleTransforms() { PooledFFT::trimIdle(kIdleTransformBytes); }
+    } trimAfterwards;
     // From here on dataOut is empty or partial until the render completes: a
     // cancel or an error must not leave the loop claiming a valid output.
     try {
@@ -115,11 +129,22 @@ bool LoopSlicer::render(uint32_t count)
     const size_t stride = static_cast<size_t>(channels);
     const size_t frames = dataIn.size() / stride;
 
-    Slices left;
-    Slices right;
-    cutChannel(dataIn.data(), frames, stride, 0, count, crossfade, left);
-    if (stereo)
-        cutChannel(dataIn.data(), frames, stride, 1, count, crossfade, right);
+    // Cut and join handle the two channels of a long loop at the same time.
+    auto eachChannel = [&](const std::function<void(size_t)>& step) {
+        if (stereo && frames >= kParallelChannelSamples) {
+            WorkerPool::shared().run(2, step);
+        } else {
+            step(0);
+            if (stereo)
+                step(1);
+        }
+    };
+    Slices& left = slices_[0];
+    Slices& right = slices_[1];
+    Slices* slices[2] = {&left, &right};
+    eachChannel([&](size_t channel) {
+        cutChannel(dataIn.data(), frames, stride, channel, count, crossfade, *slices[channel]);
+    });
     if (cancelled())
         return false;
 
@@ -132,31 +157,35 @@ bool LoopSlicer::render(uint32_t count)
     for (SliceTransformerEntry* entry : sliceTransformers) {
         if (!entry || !entry->transformer)
             continue;
-        for (uint32_t pos : entry->positions) {
-            if (pos >= left.size() || (stereo && pos >= right.size()))
-                continue;
-            entry->transformer->transform(&left[pos], stereo ? &right[pos] : nullptr);
-        }
+        applyToPositions(*entry, left, stereo ? &right : nullptr);
         if (cancelled())
             return false;
     }
 
-    Slice joinedLeft;
-    Slice joinedRight;
+    Slice& joinedLeft = joinedLeft_;
+    Slice& joinedRight = joinedRight_;
     Slice& outLeft = stereo ? joinedLeft : dataOut;
-    join(left, outLeft);
-    Slices().swap(left);
-    if (stereo) {
-        join(right, joinedRight);
-        Slices().swap(right);
-    }
+    Slice* joined[2] = {&outLeft, &joinedRight};
+    // A long loop's slices go before the finishing effects run; a short
+    // one's stay for the next render to cut into.
+    const bool keepSlices = frames <= kKeptSliceFrames;
+    eachChannel([&](size_t channel) {
+        join(*slices[channel], *joined[channel]);
+        if (!keepSlices)
+            Slices().swap(*slices[channel]);
+    });
     if (cancelled())
         return false;
 
-    for (SliceTransformer<double>* effect : finishingTransformers) {
-        if (!effect)
-            continue;
-        effect->transform(&outLeft, stereo ? &joinedRight : nullptr);
+    for (size_t i = 0; i < finishingTransformers.size();) {
+        const size_t chained = runCsoundChain(i, outLeft, stereo ? &joinedRight : nullptr);
+        if (chained > 0) {
+            i += chained;
+        } else {
+            if (SliceTransformer<double>* effect = finishingTransformers[i])
+                effect->transform(&outLeft, stereo ? &joinedRight : nullptr);
+            ++i;
+        }
         if (cancelled())
             return false;
     }
@@ -172,6 +201,52 @@ bool LoopSlicer::render(uint32_t count)
     computeSliceBounds(count);
     wav16State = WAV16_HAS_DATA_OUT;
     return true;
+}
+
+void LoopSlicer::applyToPositions(const SliceTransformerEntry& entry, Slices& left, Slices* right)
+{
+    std::vector<uint32_t> valid;
+    valid.reserve(entry.positions.size());
+    for (uint32_t pos : entry.positions)
+        if (pos < left.size() && (!right || pos < right->size()))
+            valid.push_back(pos);
+    // A position listed twice is processed twice, one call after the other;
+    // a few short slices are not worth handing to other threads.
+    std::vector<bool> seen(left.size(), false);
+    bool distinct = true;
+    size_t samples = 0;
+    for (uint32_t pos : valid) {
+        distinct = distinct && !seen[pos];
+        seen[pos] = true;
+        samples += left[pos].size();
+    }
+    SliceTransformer<double>* effect = entry.transformer;
+    auto apply = [&](size_t i) { effect->transform(&left[valid[i]], right ? &(*right)[valid[i]] : nullptr); };
+    if (distinct && samples >= kParallelChannelSamples && effect->allowsConcurrentCalls()) {
+        WorkerPool::shared().run(valid.size(), apply);
+    } else {
+        for (size_t i = 0; i < valid.size(); ++i)
+            apply(i);
+    }
+}
+
+size_t LoopSlicer::runCsoundChain(size_t first, Slice& left, Slice* right)
+{
+    if (!right || left.size() != right->size())
+        return 0;
+    size_t end = first;
+    while (end < finishingTransformers.size() && dynamic_cast<CsoundStage*>(finishingTransformers[end]))
+        ++end;
+    if (end - first < 2)
+        return 0;
+    std::vector<CsoundEffect::Orchestra> chain;
+    for (size_t k = first; k < end; ++k) {
+        CsoundEffect::Orchestra orchestra;
+        if (dynamic_cast<CsoundStage*>(finishingTransformers[k])->orchestraFor(orchestra))
+            chain.push_back(std::move(orchestra));
+    }
+    CsoundEffect::runChain(chain, &left, right, cancelFlag);
+    return end - first;
 }
 
 bool LoopSlicer::cut(const Slice& channel, Slices& slices, uint32_t count)
@@ -310,6 +385,10 @@ void LoopSlicer::resetMapper()
 
 void LoopSlicer::reset()
 {
+    Slices().swap(slices_[0]);
+    Slices().swap(slices_[1]);
+    Slice().swap(joinedLeft_);
+    Slice().swap(joinedRight_);
     dataIn.clear();
     dataOut.clear();
     sliceBounds.clear();

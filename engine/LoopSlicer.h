@@ -62,7 +62,21 @@ public:
     std::vector<SliceBounds> sliceBounds;
 
 private:
+    // Working storage of a render kept for the next one, which then reuses
+    // it instead of mapping fresh pages: the slices of each channel and the
+    // joined channels of a stereo loop.
+    Slices slices_[2];
+    Slice joinedLeft_;
+    Slice joinedRight_;
+
     bool cancelled() const;
     void setMessage(const char* text);
     bool render(uint32_t count);
+    // Runs one per-slice entry over its positions below the slice count, at
+    // the same time where the effect allows it.
+    void applyToPositions(const SliceTransformerEntry& entry, Slices& left, Slices* right);
+    // Streams the Csound finishing effects in a row from `first` on through
+    // together when there are two or more over a stereo loop of equal
+    // channels; returns how many it ran, 0 when it ran none.
+    size_t runCsoundChain(size_t first, Slice& left, Slice* right);
 };

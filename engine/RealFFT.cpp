@@ -5,11 +5,13 @@
 #include <fftw3.h>
 
 #include <algorithm>
+#include <list>
 #include <map>
 #include <mutex>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -92,11 +94,22 @@ RealFFT::~RealFFT()
     fftw_free(out_);
 }
 
+void RealFFT::forwardBuffers()
+{
+    fftw_execute_dft_r2c(static_cast<fftw_plan>(forwardPlan_), in_, reinterpret_cast<fftw_complex*>(out_));
+}
+
+void RealFFT::inverseBuffers()
+{
+    // The complex to real plan overwrites its input, which is ours to spoil.
+    fftw_execute_dft_c2r(static_cast<fftw_plan>(inversePlan_), reinterpret_cast<fftw_complex*>(out_), in_);
+}
+
 void RealFFT::forward(double* f, const double* x)
 {
     std::copy(x, x + n_, in_);
-    fftw_complex* bins = reinterpret_cast<fftw_complex*>(out_);
-    fftw_execute_dft_r2c(static_cast<fftw_plan>(forwardPlan_), in_, bins);
+    forwardBuffers();
+    const fftw_complex* bins = reinterpret_cast<const fftw_complex*>(out_);
     // Real parts of bins 0..N/2 first, then the imaginary parts of bins
     // 1..N/2-1 (those of bins 0 and N/2 are zero for a real signal).
     const int h = n_ / 2;
@@ -118,9 +131,88 @@ void RealFFT::inverse(const double* f, double* x)
     }
     bins[h][0] = f[h];
     bins[h][1] = 0.0;
-    // The complex to real plan overwrites its input, which is ours to spoil.
-    fftw_execute_dft_c2r(static_cast<fftw_plan>(inversePlan_), bins, in_);
+    inverseBuffers();
     std::copy(in_, in_ + n_, x);
+}
+
+namespace {
+
+size_t bytesOf(const RealFFT& fft)
+{
+    return sizeof(double) * static_cast<size_t>(fft.length()) + sizeof(fftw_complex) * (fft.length() / 2 + 1);
+}
+
+// Idle transforms, most recently returned first. Never destroyed: a late
+// lease may end while the program exits.
+struct IdleStock {
+    std::mutex lock;
+    std::list<RealFFT*> idle;
+    size_t bytes = 0;
+};
+
+IdleStock& stock()
+{
+    static IdleStock* s = new IdleStock;
+    return *s;
+}
+
+// What the stock may hold between renders, which trim it further: enough
+// for the transforms of a loop of a few minutes.
+constexpr size_t kMaxIdleBytes = size_t(256) << 20;
+
+void trimLocked(IdleStock& s, size_t bytes, std::vector<RealFFT*>& freed)
+{
+    while (s.bytes > bytes && !s.idle.empty()) {
+        RealFFT* oldest = s.idle.back();
+        s.idle.pop_back();
+        s.bytes -= bytesOf(*oldest);
+        freed.push_back(oldest);
+    }
+}
+
+} // namespace
+
+PooledFFT::PooledFFT(int length) : fft_(nullptr)
+{
+    IdleStock& s = stock();
+    {
+        std::lock_guard<std::mutex> guard(s.lock);
+        for (auto it = s.idle.begin(); it != s.idle.end(); ++it) {
+            if ((*it)->length() == length) {
+                fft_ = *it;
+                s.idle.erase(it);
+                s.bytes -= bytesOf(*fft_);
+                return;
+            }
+        }
+    }
+    fft_ = new RealFFT(length);
+}
+
+PooledFFT::~PooledFFT()
+{
+    IdleStock& s = stock();
+    std::vector<RealFFT*> freed;
+    {
+        std::lock_guard<std::mutex> guard(s.lock);
+        s.idle.push_front(fft_);
+        s.bytes += bytesOf(*fft_);
+        trimLocked(s, kMaxIdleBytes, freed);
+    }
+    for (RealFFT* f : freed)
+        delete f;
+}
+
+void PooledFFT::trimIdle(size_t bytes)
+{
+    IdleStock& s = stock();
+    std::vector<RealFFT*> freed;
+    {
+        std::lock_guard<std::mutex> guard(s.lock);
+        trimLocked(s, bytes, freed);
+    }
+    for (RealFFT* f : freed)
+        delete f;
 }
 
 void RealFFT::rescale(double* x) const

@@ -30,6 +30,17 @@ public:
     // Divides the N samples of x by N.
     void rescale(double* x) const;
 
+    // The object's own aligned buffers, for effects that work in FFTW's
+    // layout and so skip the copies forward and inverse make: signal() holds
+    // N samples, bins() the N/2 + 1 complex bins as interleaved real and
+    // imaginary parts. forwardBuffers transforms signal() into bins();
+    // inverseBuffers transforms bins() into N times the signal in signal(),
+    // spoiling bins(). Both compute exactly what forward and inverse compute.
+    double* signal() { return in_; }
+    double* bins() { return out_; }
+    void forwardBuffers();
+    void inverseBuffers();
+
     static bool isValidLength(int length);
     // The length a whole channel of n samples is padded to: the power of two
     // above n, so a power-of-two n doubles. 0 when n is 0 or too long to pad.
@@ -41,4 +52,26 @@ private:
     double* out_;
     void* forwardPlan_;
     void* inversePlan_;
+};
+
+// A RealFFT borrowed from a process-wide stock of idle ones, given back when
+// the lease ends: a transform of a whole loop then reuses buffers that are
+// already mapped instead of faulting in megabytes of fresh pages each time.
+// Its buffers hold whatever the last user left.
+class PooledFFT {
+public:
+    explicit PooledFFT(int length);
+    ~PooledFFT();
+    PooledFFT(const PooledFFT&) = delete;
+    PooledFFT& operator=(const PooledFFT&) = delete;
+
+    RealFFT& operator*() { return *fft_; }
+    RealFFT* operator->() { return fft_; }
+
+    // Frees idle transforms, least recently used first, until those left
+    // hold at most `bytes`; a render calls it when it ends.
+    static void trimIdle(size_t bytes);
+
+private:
+    RealFFT* fft_;
 };

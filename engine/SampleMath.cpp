@@ -2,17 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
-
-int16_t SampleMath::toShort(double x)
-{
-    if (std::isnan(x))
-        return 0;
-    if (x <= -32768.5)
-        return -32768;
-    if (x >= 32767.5)
-        return 32767;
-    return static_cast<int16_t>(x >= 0 ? x + 0.5 : x - 0.5);
-}
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 double SampleMath::sign(double x)
 {
@@ -23,33 +15,44 @@ double SampleMath::sign(double x)
     return 1.0;
 }
 
-double SampleMath::quantize(double x, double range, double levels)
-{
-    const int step = toShort(range / levels);
-    const int q = toShort(x * (levels / range));
-    // In-range inputs always fit; an earlier effect can push a sample past
-    // full scale, and wrapping would turn it into a loud click.
-    return static_cast<double>(toShort(static_cast<double>(step) * q));
-}
-
 int SampleMath::nextPowerOfTwo(int n)
 {
     const double ln2 = 0.6931471805599453;
     return static_cast<int>(std::pow(2.0, std::floor(std::log(static_cast<double>(n)) / ln2) + 1.0));
 }
 
+namespace {
+
+// The largest magnitude in v, starting from peak; NaN is passed over.
+double peakFrom(double peak, const std::vector<double>& v)
+{
+    size_t i = 0;
+#ifdef __SSE2__
+    // Two at a time: maxpd(a, p) is a > p ? a : p, the scalar step below.
+    const __m128d signBit = _mm_set1_pd(-0.0);
+    __m128d p = _mm_set1_pd(peak);
+    for (; i + 2 <= v.size(); i += 2)
+        p = _mm_max_pd(_mm_andnot_pd(signBit, _mm_loadu_pd(v.data() + i)), p);
+    double lanes[2];
+    _mm_storeu_pd(lanes, p);
+    peak = lanes[1] > lanes[0] ? lanes[1] : lanes[0];
+#endif
+    for (; i < v.size(); ++i) {
+        const double a = std::fabs(v[i]);
+        if (a > peak)
+            peak = a;
+    }
+    return peak;
+}
+
+} // namespace
+
 double SampleMath::getPeak(const std::vector<double>* left, const std::vector<double>* right)
 {
     double peak = 0.0;
-    for (const std::vector<double>* ch : {left, right}) {
-        if (!ch)
-            continue;
-        for (double v : *ch) {
-            const double a = std::fabs(v);
-            if (a > peak)
-                peak = a;
-        }
-    }
+    for (const std::vector<double>* ch : {left, right})
+        if (ch)
+            peak = peakFrom(peak, *ch);
     return peak;
 }
 

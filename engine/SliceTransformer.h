@@ -12,6 +12,12 @@ public:
     // the given channels leaves them unchanged.
     virtual void transform(std::vector<T>* left, std::vector<T>* right) = 0;
     virtual ~SliceTransformer() = default;
+    // True when transform changes nothing in the object and reads nothing
+    // that another call writes, so that calls on different slices may run
+    // at the same time. An effect that keeps working storage or rewrites a
+    // field of its own in transform answers false, as every effect does
+    // unless it says otherwise.
+    virtual bool allowsConcurrentCalls() const { return false; }
 };
 
 // One entry of the per-slice list: the output slice positions an effect

@@ -2,11 +2,14 @@
 
 #include "SampleMath.h"
 
+#include <fcntl.h>
 #include <sndfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -44,6 +47,47 @@ mode_t newFileMode(const std::string& path)
     return 0666 & ~mask;
 }
 
+// Opening a FIFO for reading waits for a writer, and a device may never end:
+// only a regular file (or a link to one) is handed to libsndfile. The check
+// opens without blocking and asks the descriptor, not the name.
+bool isRegularFile(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    close(fd);
+    return regular;
+}
+
+// The file a write to path replaces: path itself, or what the chain of
+// symbolic links starting there ends in, whether or not that file exists
+// yet (a dangling link is written through, not replaced). Empty for a chain
+// that loops or runs too long.
+std::string writeTarget(const std::string& path)
+{
+    std::string current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        std::string link(PATH_MAX, '\0');
+        const ssize_t n = readlink(current.c_str(), link.data(), link.size());
+        if (n <= 0 || static_cast<size_t>(n) >= link.size())
+            return std::string();
+        link.resize(static_cast<size_t>(n));
+        if (link[0] == '/') {
+            current = link;
+        } else {
+            // A relative link names a file beside the link itself.
+            const size_t slash = current.rfind('/');
+            current = (slash == std::string::npos ? std::string() : current.substr(0, slash + 1)) + link;
+        }
+    }
+    return std::string();
+}
+
 } // namespace
 
 Wav16::Wav16() : format(SF_FORMAT_WAV | SF_FORMAT_PCM_16) {}
@@ -56,7 +100,8 @@ bool Wav16::read(const std::string& path)
     dataOut.clear();
 
     SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    // A file that is not regular counts as one that does not open.
+    SNDFILE* file = isRegularFile(path) ? sf_open(path.c_str(), SFM_READ, &info) : nullptr;
     channels = info.channels;
     samplerate = info.samplerate;
     auto fail = [&](const char* line) {
@@ -135,21 +180,15 @@ bool Wav16::writeSamples(const std::string& path, const std::vector<double>& sam
     // Write beside the target and rename over it only once the new file is
     // complete, so a failed write never destroys the old file. A link is
     // followed, so the file it points to is the one replaced.
-    std::string target = path;
-    struct stat st;
-    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        char* real = realpath(path.c_str(), nullptr);
-        if (real) {
-            target = real;
-            std::free(real);
-        }
-    }
+    const std::string target = writeTarget(path);
+    if (target.empty())
+        return false;
     // A file we may not write stays as it is, as it would without the rename.
     if (access(target.c_str(), F_OK) == 0 && access(target.c_str(), W_OK) != 0)
         return false;
 
     std::string tmpPath = target + ".XXXXXX";
-    const int fd = mkstemp(tmpPath.data());
+    const int fd = mkostemp(tmpPath.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
     fchmod(fd, newFileMode(target));
@@ -158,7 +197,12 @@ bool Wav16::writeSamples(const std::string& path, const std::vector<double>& sam
     info.format = format;
     info.channels = channels;
     info.samplerate = samplerate;
-    SNDFILE* file = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
+    // libsndfile closes the descriptor it was given when it fails to open
+    // it, whatever it was told (on a full disk, say), and closing it again
+    // could close another thread's file. It gets a duplicate of its own to
+    // close in every case; fd stays ours to sync and close exactly once.
+    const int sndfileFd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    SNDFILE* file = sndfileFd >= 0 ? sf_open_fd(sndfileFd, SFM_WRITE, &info, SF_TRUE) : nullptr;
     bool ok = file != nullptr;
     if (file) {
         const sf_count_t written = sf_write_short(file, converted.data(), static_cast<sf_count_t>(converted.size()));

@@ -1,6 +1,6 @@
 #include "WrapCSound.h"
 
-#include "SampleMath.h"
+#include "SampleStream.h"
 
 #include <csound/csound.h>
 #include <dlfcn.h>
@@ -163,46 +163,138 @@ bool WrapCSound::hasStereoHostBuffers() const
            outSize > 0 && inSize % 2 == 0 && outSize % 2 == 0;
 }
 
+namespace {
+
+// Both channels as one interleaved signal, read straight from the vectors.
+struct ChannelSource {
+    const std::vector<double>& left;
+    const std::vector<double>& right;
+
+    size_t upTo(size_t want) const { return std::min(want, 2 * left.size()); }
+    void copy(size_t from, size_t to, MYFLT* into) const
+    {
+        for (size_t i = from; i < to; ++i)
+            *into++ = (i % 2 == 0 ? left : right)[i / 2];
+    }
+};
+
+// What the orchestra gives, split straight into two channels.
+struct ChannelSink {
+    std::vector<double> left;
+    std::vector<double> right;
+
+    void append(const MYFLT* samples, size_t count)
+    {
+        for (size_t i = 0; i + 1 < count; i += 2) {
+            left.push_back(samples[i]);
+            right.push_back(samples[i + 1]);
+        }
+    }
+};
+
+struct StreamSource {
+    SampleStream& stream;
+
+    size_t upTo(size_t want) { return stream.upTo(want); }
+    void copy(size_t from, size_t to, MYFLT* into) const
+    {
+        std::copy(stream.data() + from, stream.data() + to, into);
+    }
+};
+
+struct StreamSink {
+    SampleStream& stream;
+
+    void append(const MYFLT* samples, size_t count) { stream.append(samples, count); }
+};
+
+} // namespace
+
+template <typename Source, typename Sink>
+void WrapCSound::performBuffers(Source& in, Sink& out, const std::atomic<char>* cancel)
+{
+    const size_t inSize = static_cast<size_t>(csoundGetInputBufferSize(instance));
+    const size_t outSize = static_cast<size_t>(csoundGetOutputBufferSize(instance));
+    MYFLT* inBuffer = csoundGetInputBuffer(instance);
+
+    // The input's length n is known only once it is all there; each step
+    // asks for no more than it needs. The last input buffer keeps what the
+    // one before left behind its end.
+    size_t inPos = in.upTo(inSize);
+    in.copy(0, inPos, inBuffer);
+
+    // The orchestra must see the user's settings from its very first buffer.
+    writeControlChannels();
+
+    size_t produced = 0;
+    for (;;) {
+        if (csoundPerformBuffer(instance) != 0) {
+            ended = true;
+            break;
+        }
+        writeControlChannels();
+        const MYFLT* outBuffer = csoundGetOutputBuffer(instance);
+        // At most one buffer, and never more than the input's length in all.
+        const size_t ahead = in.upTo(produced + outSize);
+        if (ahead <= produced)
+            break;
+        out.append(outBuffer, ahead - produced);
+        produced = ahead;
+        const size_t next = in.upTo(inPos + inSize);
+        if (next <= inPos)
+            break;
+        if (cancel && cancel->load(std::memory_order_relaxed) != 0)
+            break;
+        in.copy(inPos, next, inBuffer);
+        inPos = next;
+    }
+}
+
 bool WrapCSound::perform(std::vector<double>* left, std::vector<double>* right)
 {
     if (!compiled || !left || !right || left->size() != right->size())
         return false;
     if (!hasStereoHostBuffers())
         return false;
+    ChannelSource in{*left, *right};
+    ChannelSink out;
+    out.left.reserve(left->size());
+    out.right.reserve(right->size());
+    performBuffers(in, out, nullptr);
+    left->swap(out.left);
+    right->swap(out.right);
+    return true;
+}
 
-    std::vector<double> in;
-    SampleMath::interleave(*left, *right, in);
-    const size_t n = in.size();
+bool WrapCSound::canPerformStereo() const
+{
+    return compiled && hasStereoHostBuffers();
+}
 
-    const size_t inSize = static_cast<size_t>(csoundGetInputBufferSize(instance));
-    const size_t outSize = static_cast<size_t>(csoundGetOutputBufferSize(instance));
-    MYFLT* inBuffer = csoundGetInputBuffer(instance);
-    std::vector<double> out;
-    out.reserve(n);
+void WrapCSound::performStream(SampleStream& in, SampleStream& out, const std::atomic<char>* cancel)
+{
+    // Whatever happens, the stage after this one must not wait forever.
+    struct CompleteAtEnd {
+        SampleStream& stream;
+        ~CompleteAtEnd() { stream.complete(); }
+    } completeAtEnd{out};
+    StreamSource source{in};
+    StreamSink sink{out};
+    performBuffers(source, sink, cancel);
+}
 
-    size_t inPos = std::min(inSize, n);
-    std::copy(in.begin(), in.begin() + inPos, inBuffer);
-
-    // The orchestra must see the user's settings from its very first buffer.
-    writeControlChannels();
-
-    for (;;) {
-        if (csoundPerformBuffer(instance) != 0)
-            break;
-        writeControlChannels();
-        const MYFLT* outBuffer = csoundGetOutputBuffer(instance);
-        if (out.size() >= n)
-            break;
-        const size_t take = std::min(outSize, n - out.size());
-        out.insert(out.end(), outBuffer, outBuffer + take);
-        if (inPos >= n)
-            break;
-        const size_t refill = std::min(inSize, n - inPos);
-        std::copy(in.begin() + inPos, in.begin() + inPos + refill, inBuffer);
-        inPos += refill;
-    }
-
-    SampleMath::deinterleave(out, *left, *right);
+bool WrapCSound::rewind()
+{
+    if (!compiled || ended)
+        return false;
+    csoundRewindScore(instance);
+    MYFLT* in = csoundGetInputBuffer(instance);
+    const long inSize = csoundGetInputBufferSize(instance);
+    if (in && inSize > 0)
+        std::fill(in, in + inSize, 0.0);
+    while (csoundGetMessageCnt(instance) > 0)
+        csoundPopFirstMessage(instance);
+    controlChannels.clear();
     return true;
 }
 

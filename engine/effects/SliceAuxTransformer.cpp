@@ -4,10 +4,15 @@
 
 void SliceAuxTransformer::transform(std::vector<double>* left, std::vector<double>* right)
 {
+    transformAsStage(left, right);
+}
+
+bool SliceAuxTransformer::orchestraFor(CsoundEffect::Orchestra& orchestra)
+{
     if (channels != 2)
-        return;
+        return false;
     // The path keeps its escaped form, so a later call builds the same command line.
     csdPath = CsoundEffect::escapeBlanks(csdPath);
-    CsoundEffect::run(CsoundEffect::auxCommandLine(csdPath), {}, "!SliceAuxTransformer::transform()",
-                      left, right);
+    orchestra = {CsoundEffect::auxCommandLine(csdPath), {}, "!SliceAuxTransformer::transform()"};
+    return true;
 }

@@ -1,13 +1,11 @@
 #include "SliceBitCrushTransformer.h"
 
 #include "SampleMath.h"
+#include "WorkerPool.h"
 
 void SliceBitCrushTransformer::transform(std::vector<double>* left, std::vector<double>* right)
 {
-    if (left)
-        transformChannel(*left);
-    if (right)
-        transformChannel(*right);
+    forEachChannel(left, right, [this](std::vector<double>& x, size_t) { transformChannel(x); });
 }
 
 void SliceBitCrushTransformer::transformChannel(std::vector<double>& x) const

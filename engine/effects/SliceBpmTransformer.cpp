@@ -1,6 +1,7 @@
 #include "SliceBpmTransformer.h"
 
 #include "SliceGateTransformer.h"
+#include "WorkerPool.h"
 
 #include <cstddef>
 
@@ -15,10 +16,7 @@ unsigned SliceBpmTransformer::lengthOfBeats(int beats, int bpm)
 
 void SliceBpmTransformer::transform(std::vector<double>* left, std::vector<double>* right)
 {
-    if (left)
-        matchLength(*left);
-    if (right)
-        matchLength(*right);
+    forEachChannel(left, right, [this](std::vector<double>& x, size_t) { matchLength(x); });
     SliceGateTransformer::closeChannels(left, right, channels);
 }
 

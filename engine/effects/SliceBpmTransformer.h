@@ -22,6 +22,7 @@ public:
     static unsigned lengthOfBeats(int beats, int bpm);
 
     void transform(std::vector<double>* left, std::vector<double>* right) override;
+    bool allowsConcurrentCalls() const override { return true; }
     // Brings the channel towards targetLength; a channel of 0 or 1 samples is left unchanged.
     void matchLength(std::vector<double>& x) const;
     // Drops every sample whose index is a multiple of k (index 0 included).

@@ -3,7 +3,9 @@
 #include "Curves.h"
 #include "SampleMath.h"
 #include "SliceFFTTransformer.h"
+#include "SliceGateTransformer.h"
 #include "SliceNormalizeTransformer.h"
+#include "WorkerPool.h"
 
 #include <cmath>
 
@@ -27,12 +29,14 @@ void SliceClipTransformer::transform(std::vector<double>* left, std::vector<doub
 {
     SliceNormalizeTransformer first(0.75, channels);
     first.transform(left, right);
+    const SliceFFTTransformer lowPass = SliceFFTTransformer::lowPassFilter(filterEdge, filterSlope);
     for (unsigned p = 0; p < passes; ++p) {
         SliceNormalizeTransformer normalize(0.99, channels);
         normalize.transform(left, right);
-        SliceFFTTransformer::lowPass(left, right, filterEdge, filterSlope);
-        transformChannel(*left);
-        if (right)
-            transformChannel(*right);
+        forEachChannel(left, right, [&](std::vector<double>& x, size_t) {
+            lowPass.transformChannel(x);
+            SliceGateTransformer::closeChannel(x);
+            transformChannel(x);
+        });
     }
 }

@@ -20,5 +20,6 @@ public:
     int channels = 2;
 
     void transform(std::vector<double>* left, std::vector<double>* right) override;
+    bool allowsConcurrentCalls() const override { return true; }
     void transformChannel(std::vector<double>& x) const;
 };

@@ -14,6 +14,7 @@ public:
     int channels = 2;
 
     void transform(std::vector<double>* left, std::vector<double>* right) override;
+    bool allowsConcurrentCalls() const override { return true; }
     // An empty channel, or a spectrum whose mapping would divide by zero or
     // less, is left unchanged.
     void transformChannel(std::vector<double>& x) const;

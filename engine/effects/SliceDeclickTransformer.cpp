@@ -5,7 +5,13 @@
 
 void SliceDeclickTransformer::transform(std::vector<double>* left, std::vector<double>* right)
 {
+    transformAsStage(left, right);
+}
+
+bool SliceDeclickTransformer::orchestraFor(CsoundEffect::Orchestra& orchestra)
+{
     if (channels == 1)
-        return;
-    CsoundEffect::runFolderOrchestra(getCsdDir(), "declick.csd", {}, left, right);
+        return false;
+    orchestra = CsoundEffect::folderOrchestra(getCsdDir(), "declick.csd", {});
+    return true;
 }

@@ -1,14 +1,17 @@
 #pragma once
 // Gentle de-clicker: shrinks sudden spikes and steps, leaving steady sound
 // alone (rendered by Csound).
+#include "CsoundEffect.h"
 #include "SliceTransformer.h"
 
 #include <cstdint>
 
-class SliceDeclickTransformer : public SliceTransformer<double> {
+class SliceDeclickTransformer : public SliceTransformer<double>, public CsoundStage {
 public:
     int32_t channels = 2;
 
     // Leaves a mono loop unchanged.
     void transform(std::vector<double>* left, std::vector<double>* right) override;
+    bool orchestraFor(CsoundEffect::Orchestra& orchestra) override;
+    bool allowsConcurrentCalls() const override { return true; }
 };

@@ -5,8 +5,14 @@
 
 void SliceDelayPanTransformer::transform(std::vector<double>* left, std::vector<double>* right)
 {
+    transformAsStage(left, right);
+}
+
+bool SliceDelayPanTransformer::orchestraFor(CsoundEffect::Orchestra& orchestra)
+{
     if (channels == 1)
-        return;
-    CsoundEffect::runFolderOrchestra(getCsdDir(), "pandelay.csd",
-                                     {{"pandelay_dch1", dch1}, {"pandelay_dch2", dch2}}, left, right);
+        return false;
+    orchestra = CsoundEffect::folderOrchestra(getCsdDir(), "pandelay.csd",
+                                              {{"pandelay_dch1", dch1}, {"pandelay_dch2", dch2}});
+    return true;
 }

@@ -4,6 +4,7 @@
 #include "Curves.h"
 #include "SliceTransformer.h"
 
+#include <cstddef>
 #include <vector>
 
 class SliceDelayPhaseTransformer : public SliceTransformer<double> {
@@ -24,5 +25,11 @@ public:
     double feedback = 0.0;
 
     void transform(std::vector<double>* left, std::vector<double>* right) override;
+    bool allowsConcurrentCalls() const override { return true; }
     void transformChannel(std::vector<double>& x) const;
+
+private:
+    // The all-pass parameter of every sample of a channel of n samples.
+    void coefficients(std::size_t n, std::vector<double>& a) const;
+    void allPass(std::vector<double>& x, const std::vector<double>& a) const;
 };

@@ -2,6 +2,7 @@
 
 #include "SliceGateTransformer.h"
 #include "SliceNormalizeTransformer.h"
+#include "WorkerPool.h"
 
 namespace {
 
@@ -53,9 +54,7 @@ void SliceDelayTransformer::transformChannel(std::vector<double>& x) const
 
 void SliceDelayTransformer::transform(std::vector<double>* left, std::vector<double>* right)
 {
-    transformChannel(*left);
-    if (right)
-        transformChannel(*right);
+    forEachChannel(left, right, [this](std::vector<double>& x, size_t) { transformChannel(x); });
     SliceNormalizeTransformer::limitToFullScale(left, right, channels);
     SliceGateTransformer::closeChannels(left, right, channels);
 }

@@ -22,6 +22,7 @@ public:
     Kernel kernel = nullptr;
 
     void transform(std::vector<double>* left, std::vector<double>* right) override;
+    bool allowsConcurrentCalls() const override { return true; }
     // A delay that rounds to no sample at all leaves the channel unchanged.
     void transformChannel(std::vector<double>& x) const;
 

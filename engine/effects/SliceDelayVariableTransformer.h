@@ -4,6 +4,7 @@
 #include "Curves.h"
 #include "SliceTransformer.h"
 
+#include <cstddef>
 #include <set>
 #include <vector>
 
@@ -34,4 +35,20 @@ public:
 
     // lfoTriangle for 1, lfoSineSquared for anything else.
     static LfoFunction lfoFor(int lfoType);
+
+private:
+    // What a channel's length settles before the comb runs: the delays, the
+    // change marks as flags over the values -n .. n (flag v + n for v), each
+    // sample's case, and whether the comb may run at all.
+    enum : unsigned char { KEEP, PLAIN, AFTER_CHANGE, BEFORE_CHANGE };
+    struct Plan {
+        std::vector<unsigned> delays;
+        std::vector<unsigned char> marks;
+        std::vector<unsigned char> kind;
+        bool combs = false;
+    };
+    void plan(std::size_t length, Plan& p) const;
+    void comb(std::vector<double>& x, const Plan& p) const;
+    // Makes a plan's storage the members' content.
+    void keep(Plan& p);
 };

@@ -21,5 +21,10 @@ public:
     int channels = 2;
 
     void transform(std::vector<double>* left, std::vector<double>* right) override;
+    bool allowsConcurrentCalls() const override { return true; }
     void transformChannel(std::vector<double>& x) const;
+
+private:
+    // The shaping of transformChannel; returns the largest magnitude it leaves.
+    double shape(std::vector<double>& x) const;
 };

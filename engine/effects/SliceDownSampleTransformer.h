@@ -14,6 +14,7 @@ public:
     int channels = 2;
 
     void transform(std::vector<double>* left, std::vector<double>* right) override;
+    bool allowsConcurrentCalls() const override { return true; }
     // A channel shorter than one block, or a block size of 0, leaves it unchanged.
     void transformChannel(std::vector<double>& x) const;
 };

@@ -5,7 +5,13 @@
 
 void SliceEnhanceTransformer::transform(std::vector<double>* left, std::vector<double>* right)
 {
+    transformAsStage(left, right);
+}
+
+bool SliceEnhanceTransformer::orchestraFor(CsoundEffect::Orchestra& orchestra)
+{
     if (channels == 1)
-        return;
-    CsoundEffect::runFolderOrchestra(getCsdDir(), "enhance.csd", {}, left, right);
+        return false;
+    orchestra = CsoundEffect::folderOrchestra(getCsdDir(), "enhance.csd", {});
+    return true;
 }

@@ -1,7 +1,13 @@
 #include "SliceFFTTransformer.h"
 
-#include "RealFFT.h"
 #include "SliceGateTransformer.h"
+#include "SpectralMask.h"
+#include "WorkerPool.h"
+
+#include <algorithm>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 SliceFFTTransformer::SliceFFTTransformer(int type, double lowEdge, double lowSlope, double highEdge, double highSlope,
                                          int channels)
@@ -20,53 +26,61 @@ FilterCurve SliceFFTTransformer::curveFor(int type)
     }
 }
 
+SliceFFTTransformer SliceFFTTransformer::lowPassFilter(double highEdge, double highSlope)
+{
+    return SliceFFTTransformer(0, 0.0, 0.0, highEdge, highSlope, 2);
+}
+
 void SliceFFTTransformer::lowPass(std::vector<double>* left, std::vector<double>* right, double highEdge,
                                   double highSlope)
 {
-    SliceFFTTransformer pass(0, 0.0, 0.0, highEdge, highSlope, 2);
+    SliceFFTTransformer pass = lowPassFilter(highEdge, highSlope);
     pass.transform(left, right);
 }
 
-void SliceFFTTransformer::filter(std::vector<double>& x, std::unique_ptr<RealFFT>& fft) const
+void SliceFFTTransformer::applyMask(RealFFT& fft) const
 {
-    const size_t n = x.size();
-    // Always padded, and a power of two doubles, so the filter's wrap-around
-    // falls into the padding.
-    const int size = RealFFT::paddedLength(n);
-    if (size == 0)
-        return;
-    if (!fft || fft->length() != size)
-        fft = std::make_unique<RealFFT>(size);
-    x.resize(static_cast<size_t>(size), 0.0);
-    double* s = x.data();
-    fft->forward(s, s);
+    const int size = fft.length();
+    const auto mask = SpectralMask::forLength(curve, lowEdge, lowSlope, highEdge, highSlope, size);
+    const double* g = mask->data();
+    // Bins 0 and N/2 are real; the Nyquist bin takes the mask's gain at half
+    // the sample rate.
+    double* bins = fft.bins();
     const int h = size / 2;
-    const double nyquist = s[h];
-    for (int i = 0; i < h; ++i) {
-        const double g = curve(static_cast<double>(i) / size, lowEdge, lowSlope, highEdge, highSlope);
-        s[i] *= g;
-        s[h + i] *= g;
+    bins[0] *= g[0];
+    bins[1] = 0.0;
+    for (int i = 1; i < h; ++i) {
+#ifdef __SSE2__
+        // A bin's real and imaginary parts in one register, both times its gain.
+        _mm_storeu_pd(bins + 2 * i, _mm_mul_pd(_mm_loadu_pd(bins + 2 * i), _mm_set1_pd(g[i])));
+#else
+        bins[2 * i] *= g[i];
+        bins[2 * i + 1] *= g[i];
+#endif
     }
-    // Bin 0 has no imaginary part: its loop step weighted the Nyquist slot.
-    s[h] = curve(0.5, lowEdge, lowSlope, highEdge, highSlope) * nyquist;
-    fft->inverse(s, s);
-    fft->rescale(s);
-    x.resize(n);
+    bins[2 * h] *= g[h];
+    bins[2 * h + 1] = 0.0;
+}
+
+void SliceFFTTransformer::filter(std::vector<double>& x) const
+{
+    filterSamples(
+        x.size(), [&x](double* s) { std::copy(x.begin(), x.end(), s); },
+        [&x](const double* s, double scale) {
+            for (size_t i = 0; i < x.size(); ++i)
+                x[i] = s[i] * scale;
+        });
 }
 
 void SliceFFTTransformer::transformChannel(std::vector<double>& x) const
 {
-    std::unique_ptr<RealFFT> fft;
-    filter(x, fft);
+    filter(x);
 }
 
 void SliceFFTTransformer::transform(std::vector<double>* left, std::vector<double>* right)
 {
     if (channels == 1)
         return;
-    std::unique_ptr<RealFFT> fft;
-    filter(*left, fft);
-    if (right)
-        filter(*right, fft);
+    forEachChannel(left, right, [this](std::vector<double>& x, size_t) { filter(x); });
     SliceGateTransformer::closeChannels(left, right, channels);
 }

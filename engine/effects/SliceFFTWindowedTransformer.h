@@ -5,6 +5,7 @@
 #include "Curves.h"
 #include "SliceTransformer.h"
 
+#include <cstddef>
 #include <vector>
 
 class RealFFT;
@@ -41,6 +42,7 @@ public:
                                 double resonance, unsigned lfoPeriods, int channels);
 
     void transform(std::vector<double>* left, std::vector<double>* right) override;
+    bool allowsConcurrentCalls() const override { return true; }
     // Filters any length; a channel of at most half a window comes out silent.
     void transformChannel(std::vector<double>& x) const;
 
@@ -48,7 +50,13 @@ public:
     static SweepFunction sweepFor(int sweepType);
 
 private:
-    // Buffers shared by the frames of one transform, so no frame allocates.
-    struct Work;
-    void filter(std::vector<double>& x, Work& work) const;
+    struct Masks;
+    struct Channel;
+    // Filters channels of one length frame by frame, each frame's mask
+    // worked out once for all of them.
+    void filterChannels(std::vector<double>* const* xs, std::size_t count) const;
+    // The mask of frame k (the last frame being m) into gains, h + 1 values.
+    void frameMask(long k, long m, long frames, double* gains, long& resonanceBin) const;
+    void filterFrame(Channel& channel, long k, long m, const double* gains, long resonanceBin,
+                     const double* fadeInGains, const double* fadeOutGains) const;
 };

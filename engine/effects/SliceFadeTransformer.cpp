@@ -1,15 +1,14 @@
 #include "SliceFadeTransformer.h"
 
+#include "WorkerPool.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
 void SliceFadeTransformer::transform(std::vector<double>* left, std::vector<double>* right)
 {
-    if (left)
-        transformChannel(*left);
-    if (right)
-        transformChannel(*right);
+    forEachChannel(left, right, [this](std::vector<double>& x, size_t) { transformChannel(x); });
 }
 
 void SliceFadeTransformer::transformChannel(std::vector<double>& x) const

@@ -18,5 +18,6 @@ public:
     double base = 10.0;
 
     void transform(std::vector<double>* left, std::vector<double>* right) override;
+    bool allowsConcurrentCalls() const override { return true; }
     void transformChannel(std::vector<double>& x) const;
 };

@@ -27,6 +27,13 @@ void SliceGateTransformer::closeChannels(std::vector<double>* left, std::vector<
     gate.transform(left, right);
 }
 
+void SliceGateTransformer::closeChannel(std::vector<double>& x, unsigned ramp)
+{
+    SliceGateTransformer gate;
+    gate.ramp = ramp;
+    gate.transformChannel(x);
+}
+
 void SliceGateTransformer::transformChannel(std::vector<double>& x) const
 {
     const size_t b = x.size();

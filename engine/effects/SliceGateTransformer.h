@@ -16,6 +16,7 @@ public:
     int channels = 2;
 
     void transform(std::vector<double>* left, std::vector<double>* right) override;
+    bool allowsConcurrentCalls() const override { return true; }
     // A channel shorter than the ramp is left unchanged.
     void transformChannel(std::vector<double>& x) const;
 
@@ -23,4 +24,6 @@ public:
     // channels as they now stand, its count their total length.
     static void closeChannels(std::vector<double>* left, std::vector<double>* right, int channels,
                               unsigned ramp = 64);
+    // What closeChannels does to each channel.
+    static void closeChannel(std::vector<double>& x, unsigned ramp = 64);
 };

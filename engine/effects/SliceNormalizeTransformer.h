@@ -14,6 +14,10 @@ public:
     // A level outside 0 to 1 is brought to the nearer end of that range.
     SliceNormalizeTransformer(double level, int channels);
     void transform(std::vector<double>* left, std::vector<double>* right) override;
+    bool allowsConcurrentCalls() const override { return true; }
+
+    // SampleMath::getPeak of both channels.
+    static double commonPeak(std::vector<double>* left, std::vector<double>* right);
 
     // Brings both channels back to full scale when their common peak has gone
     // past 32767; leaves them as they are otherwise.

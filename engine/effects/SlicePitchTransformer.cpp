@@ -1,5 +1,8 @@
 #include "SlicePitchTransformer.h"
 
+#include "WorkerPool.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -38,10 +41,7 @@ SlicePitchTransformer::SlicePitchTransformer(int semitones, int channels)
 
 void SlicePitchTransformer::transform(std::vector<double>* left, std::vector<double>* right)
 {
-    if (left)
-        transformChannel(*left);
-    if (right)
-        transformChannel(*right);
+    forEachChannel(left, right, [this](std::vector<double>& x, size_t) { transformChannel(x); });
 }
 
 void SlicePitchTransformer::transformChannel(std::vector<double>& x) const
@@ -52,6 +52,9 @@ void SlicePitchTransformer::transformChannel(std::vector<double>& x) const
         return;
     }
     const PitchPattern& p = patterns.at(static_cast<size_t>(std::abs(semitones)));
+    // A pattern that keeps every sample gives the channel back as it is.
+    if (std::all_of(p.first, p.first + p.second, [](unsigned char keep) { return keep != 0; }))
+        return;
     std::vector<double> out;
     out.reserve(semitones < 0 ? n + n / 2 + 2 : n);
     for (size_t i = 0; i + 2 < n; ++i) {

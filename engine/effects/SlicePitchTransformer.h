@@ -19,6 +19,7 @@ public:
 
     SlicePitchTransformer(int semitones, int channels);
     void transform(std::vector<double>* left, std::vector<double>* right) override;
+    bool allowsConcurrentCalls() const override { return true; }
     // A channel of fewer than two samples is left unchanged, with a message on
     // standard error. More than 12 semitones either way throws std::out_of_range.
     void transformChannel(std::vector<double>& x) const;

@@ -2,15 +2,13 @@
 
 #include "Curves.h"
 #include "SliceGateTransformer.h"
+#include "WorkerPool.h"
 
 #include <cstddef>
 
 void SliceRetriggerTransformer::transform(std::vector<double>* left, std::vector<double>* right)
 {
-    if (left)
-        transformChannel(*left);
-    if (right)
-        transformChannel(*right);
+    forEachChannel(left, right, [this](std::vector<double>& x, size_t) { transformChannel(x); });
     SliceGateTransformer::closeChannels(left, right, channels, 128);
 }
 

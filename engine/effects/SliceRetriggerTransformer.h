@@ -15,6 +15,7 @@ public:
     int channels = 2;
 
     void transform(std::vector<double>* left, std::vector<double>* right) override;
+    bool allowsConcurrentCalls() const override { return true; }
     // Too few repeats, or repeats too short for two crossfades, leave the channel unchanged.
     void transformChannel(std::vector<double>& x) const;
 };

@@ -5,9 +5,14 @@
 
 void SliceReverbTransformer::transform(std::vector<double>* left, std::vector<double>* right)
 {
+    transformAsStage(left, right);
+}
+
+bool SliceReverbTransformer::orchestraFor(CsoundEffect::Orchestra& orchestra)
+{
     if (channels == 1)
-        return;
-    CsoundEffect::runFolderOrchestra(
-        getCsdDir(), "freeverb.csd",
-        {{"reverb_dry", dry}, {"reverb_roomsize", roomSize}, {"reverb_damp", damp}}, left, right);
+        return false;
+    orchestra = CsoundEffect::folderOrchestra(
+        getCsdDir(), "freeverb.csd", {{"reverb_dry", dry}, {"reverb_roomsize", roomSize}, {"reverb_damp", damp}});
+    return true;
 }

@@ -1,11 +1,10 @@
 #include "SliceReverseTransformer.h"
 
+#include "WorkerPool.h"
+
 #include <algorithm>
 
 void SliceReverseTransformer::transform(std::vector<double>* left, std::vector<double>* right)
 {
-    if (left)
-        std::reverse(left->begin(), left->end());
-    if (right)
-        std::reverse(right->begin(), right->end());
+    forEachChannel(left, right, [](std::vector<double>& x, size_t) { std::reverse(x.begin(), x.end()); });
 }

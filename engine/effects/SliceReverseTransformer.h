@@ -9,4 +9,5 @@ public:
     int channels = 2;
 
     void transform(std::vector<double>* left, std::vector<double>* right) override;
+    bool allowsConcurrentCalls() const override { return true; }
 };

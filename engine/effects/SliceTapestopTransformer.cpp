@@ -1,13 +1,12 @@
 #include "SliceTapestopTransformer.h"
 
+#include "WorkerPool.h"
+
 #include <cstddef>
 
 void SliceTapestopTransformer::transform(std::vector<double>* left, std::vector<double>* right)
 {
-    if (left)
-        transformChannel(*left);
-    if (right)
-        transformChannel(*right);
+    forEachChannel(left, right, [this](std::vector<double>& x, size_t) { transformChannel(x); });
 }
 
 void SliceTapestopTransformer::transformChannel(std::vector<double>& x) const

@@ -11,6 +11,7 @@ public:
 
     ~SliceTapestopTransformer() override {}
     void transform(std::vector<double>* left, std::vector<double>* right) override;
+    bool allowsConcurrentCalls() const override { return true; }
     // A channel of 2 samples comes out empty; one of 0 or 1 samples is left unchanged.
     void transformChannel(std::vector<double>& x) const;
 };

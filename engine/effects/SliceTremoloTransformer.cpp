@@ -1,13 +1,14 @@
 #include "SliceTremoloTransformer.h"
 
+#include "WorkerPool.h"
+
 #include <cstddef>
 
 void SliceTremoloTransformer::transform(std::vector<double>* left, std::vector<double>* right)
 {
-    if (left)
-        transformChannel(*left, true);
-    if (right)
-        transformChannel(*right, false);
+    forEachChannel(
+        left, right, [this](std::vector<double>& x, size_t channel) { transformChannel(x, channel == 0); },
+        kParallelHeavyChannelSamples);
 }
 
 void SliceTremoloTransformer::transformChannel(std::vector<double>& x, bool isLeft) const

@@ -4,8 +4,9 @@
 // control's range. Every render must end without an error, with finite
 // samples, the output length the slice lengths add up to, and the state and
 // message the render rules give. Seeded, so a failure repeats.
-#include "EffectChains.h"
 #include "LoopSlicer.h"
+#include "OutputHashTable.h"
+#include "RandomRenderCase.h"
 #include "WrapCSound.h"
 
 #include <gtest/gtest.h>
@@ -14,13 +15,12 @@
 #include <cmath>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr uint32_t kCrossfade = 1024;
+using randomrender::kCrossfade;
 
 // Runs an effect and records what it hands back: the channel lengths after
 // every call, and the first call that left a sample that is not finite.
@@ -59,38 +59,6 @@ public:
     std::string badSample;
 };
 
-struct Case {
-    int channels;
-    uint32_t slices;
-    size_t frames;
-    std::vector<int> map;
-};
-
-std::vector<double> makeSignal(std::mt19937& rng, size_t samples)
-{
-    std::vector<double> x(samples, 0.0);
-    switch (rng() % 4) {
-    case 0: // silence
-        break;
-    case 1: // full-scale square, the loudest a 16-bit file can hold
-        for (size_t i = 0; i < samples; ++i)
-            x[i] = (i / 37) % 2 ? 32767.0 : -32768.0;
-        break;
-    case 2: { // noise
-        std::uniform_int_distribution<int> d(-32768, 32767);
-        for (double& v : x)
-            v = d(rng);
-        break;
-    }
-    default: // decaying tones with a DC offset
-        for (size_t i = 0; i < samples; ++i)
-            x[i] = std::round(3000.0 + 20000.0 * std::exp(-1e-4 * static_cast<double>(i % 20000)) *
-                                           std::sin(0.05 * static_cast<double>(i)));
-        break;
-    }
-    return x;
-}
-
 class RandomRender : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(RandomRender, RendersEveryRandomChainSafely)
@@ -98,101 +66,23 @@ TEST_P(RandomRender, RendersEveryRandomChainSafely)
     initCsoundOnce();
     std::mt19937 rng(GetParam());
     auto uniform = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    // Settings sit at either end of their range half of the time: the ends
-    // are where effects misbehave.
-    const effectchains::Pick pick = [&uniform](int lo, int hi) {
-        const int end = uniform(0, 3);
-        return end == 0 ? lo : end == 1 ? hi : uniform(lo, hi);
-    };
-
-    Case c;
-    c.channels = uniform(1, 2);
-    c.slices = static_cast<uint32_t>(uniform(1, 32));
-    // Mostly right at the crossfade limit: frames per slice equal to the
-    // crossfade, just above it, or one frame short of it.
-    const size_t limit = static_cast<size_t>(c.slices) * kCrossfade;
-    switch (uniform(0, 4)) {
-    case 0: c.frames = limit; break;
-    case 1: c.frames = limit + static_cast<size_t>(uniform(1, static_cast<int>(c.slices) * 3)); break;
-    case 2: c.frames = limit - 1; break;
-    default: c.frames = limit + static_cast<size_t>(uniform(0, 60000 / static_cast<int>(c.slices))) * c.slices +
-                        static_cast<size_t>(uniform(0, static_cast<int>(c.slices) - 1));
-        break;
-    }
-    for (uint32_t i = 0; i < c.slices; ++i)
-        c.map.push_back(uniform(0, 4) == 0 ? -1 : uniform(0, static_cast<int>(c.slices) - 1));
-    if (uniform(0, 5) == 0) // now and then the identity map
-        for (uint32_t i = 0; i < c.slices; ++i)
-            c.map[i] = static_cast<int>(i);
 
     std::atomic<char> cancel{0};
     std::string message = "left by the caller";
     LoopSlicer slicer(&cancel, &message, kCrossfade);
-    slicer.channels = c.channels;
-    slicer.samplerate = 44100;
-    slicer.dataIn = makeSignal(rng, c.frames * static_cast<size_t>(c.channels));
-    slicer.wav16State = WAV16_HAS_DATA_IN;
-    VrankGridMapper<LoopSlicer::Slice> mapper(c.map);
-    slicer.mapper = &mapper;
-
-    // Now and then one effect call cancels the render.
-    const bool cancelling = uniform(0, 7) == 0;
-    std::ostringstream chain;
-    chain << (c.channels == 1 ? "mono" : "stereo") << ", " << c.frames << " frames, " << c.slices << " slices, map";
-    for (int v : c.map)
-        chain << ' ' << v;
-
-    // Csound-rendered effects come in rarely: each call compiles an orchestra.
+    const randomrender::Drawn drawn =
+        randomrender::draw(rng, slicer, [&](const std::string& name, SliceTransformer<double>* effect, int cancelAt) {
+            return new Probe(name, effect, &cancel, cancelAt);
+        });
+    ASSERT_TRUE(drawn.allAdded);
     std::vector<Probe*> rowProbes;
-    const int rowItems = uniform(0, 8);
-    for (int k = 0; k < rowItems; ++k) {
-        const auto& names = effectchains::rowNames();
-        const std::string& name = names[static_cast<size_t>(uniform(0, static_cast<int>(names.size()) - 1))];
-        if (effectchains::isCsound(name) && uniform(0, 7) != 0)
-            continue;
-        auto* entry = new SliceTransformerEntry;
-        for (uint32_t pos = 0; pos < c.slices; ++pos)
-            if (uniform(0, 2) == 0)
-                entry->positions.push_back(pos);
-        if (entry->positions.empty())
-            entry->positions.push_back(static_cast<uint32_t>(uniform(0, static_cast<int>(c.slices) - 1)));
-        if (uniform(0, 9) == 0) // a position past the last slice is passed over
-            entry->positions.push_back(c.slices + static_cast<uint32_t>(uniform(0, 3)));
-        auto* probe = new Probe(name, effectchains::makeRowEffect(name, pick, c.channels), &cancel,
-                                cancelling ? uniform(1, 4) : -1);
-        entry->transformer = probe;
-        ASSERT_TRUE(slicer.addSliceTransformer(entry));
-        rowProbes.push_back(probe);
-        chain << "; row " << name;
-    }
+    for (SliceTransformerEntry* entry : slicer.sliceTransformers)
+        rowProbes.push_back(static_cast<Probe*>(entry->transformer));
     std::vector<Probe*> finishingProbes;
-    const int finishingItems = uniform(0, 5);
-    for (int k = 0; k < finishingItems; ++k) {
-        const auto& names = effectchains::finishingNames();
-        const std::string& name = names[static_cast<size_t>(uniform(0, static_cast<int>(names.size()) - 1))];
-        if (effectchains::isCsound(name) && uniform(0, 7) != 0)
-            continue;
-        effectchains::Pick finishingPick = pick;
-        if (name == "match bpm") {
-            // Keep the stretched loop within a few times the input, so the
-            // test stays quick: the tempo (the second value) is drawn from
-            // those fast enough for that.
-            finishingPick = [&, draws = 0](int lo, int hi) mutable {
-                if (++draws != 2)
-                    return uniform(lo, hi);
-                const int slowest = static_cast<int>(2646000.0 * 32 / (4.0 * static_cast<double>(c.frames) + 88200));
-                return uniform(std::min(hi, std::max(lo, slowest)), hi);
-            };
-        }
-        auto* probe = new Probe(name,
-                                effectchains::makeFinishingEffect(name, finishingPick, c.channels,
-                                                                  static_cast<unsigned>(slicer.dataIn.size())),
-                                &cancel, cancelling && uniform(0, 1) ? 1 : -1);
-        ASSERT_TRUE(slicer.addFinishingTransformer(probe));
-        finishingProbes.push_back(probe);
-        chain << "; finishing " << name;
-    }
-    SCOPED_TRACE(chain.str());
+    for (SliceTransformer<double>* effect : slicer.finishingTransformers)
+        finishingProbes.push_back(static_cast<Probe*>(effect));
+    const randomrender::Case& c = drawn.c;
+    SCOPED_TRACE(drawn.description);
 
     bool ok = false;
     ASSERT_NO_THROW(ok = slicer.vrank(c.slices));
@@ -313,6 +203,7 @@ TEST_P(RandomRender, RendersEveryRandomChainSafely)
     ASSERT_EQ(slicer.dataOut.size(), first.size());
     for (size_t i = 0; i < first.size(); ++i)
         ASSERT_EQ(slicer.dataOut[i], first[i]) << "sample " << i << " differs on the second render";
+    EXPECT_TRUE(outputhash::matchesTable("random/" + std::to_string(GetParam()), first));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomRender, ::testing::Range(1u, 201u));

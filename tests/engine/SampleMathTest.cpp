@@ -44,6 +44,15 @@ TEST(SampleMath, PeakSignAndStereoSplit)
     EXPECT_EQ(SampleMath::getPeak(&l, &r), 5);
     EXPECT_EQ(SampleMath::getPeak(&l, nullptr), 3);
     EXPECT_EQ(SampleMath::getPeak(&empty, nullptr), 0);
+    // Not-a-number is passed over wherever it sits, two at a time or not.
+    const double nan = std::nan("");
+    for (size_t n = 1; n <= 5; ++n)
+        for (size_t at = 0; at < n; ++at) {
+            std::vector<double> v(n, -2.0);
+            v[at] = nan;
+            v[(at + 1) % n] = n > 1 ? -7.5 : nan;
+            EXPECT_EQ(SampleMath::getPeak(&v, nullptr), n > 1 ? 7.5 : 0.0) << at << " of " << n;
+        }
     EXPECT_EQ(SampleMath::sign(-0.1), -1);
     EXPECT_EQ(SampleMath::sign(0.0), 0);
     EXPECT_EQ(SampleMath::sign(7), 1);
